@@ -1,13 +1,15 @@
 #pragma once
 // The program's own notification-area icon: made with the window's
 // right-click menu, the window hidden to it and brought back from it, and
-// the condition picture and tip once conditions are known.
+// the condition picture and tip once conditions are known. The temperature
+// icons start from its picture, hooks and menu.
 
 #include <QMenu>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/core/temperature_icons.h"
 #include "app/core/tray_icon.h"
 #include "app/main_window.h"
 #include "conditions/readings.h"
@@ -33,11 +35,16 @@ class MainTrayIcon {
   void show_conditions(const Readings& r, int local_hour);
   // At exit: out of the notification area; later calls do nothing.
   void remove();
+  // What an extra (temperature) icon starts with: the program's picture, the
+  // application title, this icon's window hooks and right menu.
+  ExtraIconSetup extra_icon_setup() const;
 
  private:
   TForm1& window_;
   Settings& settings_;
   Sound& sound_;
+  TrayOwner owner_;
+  TrayPicture programPicture_;
   std::unique_ptr<TOnTray> icon_;
   std::vector<TrayPicture> conditionPictures_;
   bool minimizing_ = false;
