@@ -1,0 +1,24 @@
+#pragma once
+// Desktop notifications over D-Bus: org.freedesktop.Notifications on the
+// session bus, as every Linux desktop's notification server offers it. The
+// call is sent without waiting for its answer, so a slow or missing server
+// never holds up the window.
+
+#include <QDBusConnection>
+#include <string>
+
+#include "platform/notifications.h"
+
+namespace cirrodex {
+
+class DBusNotifications final : public Notifications {
+ public:
+  explicit DBusNotifications(QDBusConnection bus = QDBusConnection::sessionBus()) : bus_(std::move(bus)) {}
+
+  bool notify(const std::string& summary, const std::string& body) override;
+
+ private:
+  QDBusConnection bus_;
+};
+
+}  // namespace cirrodex
