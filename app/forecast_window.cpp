@@ -113,11 +113,15 @@ void TfrmForecast::build_rows(QWidget* client) {
   for (QWidget* w : std::initializer_list<QWidget*>{lblCounty, txtCounty, lblState, cboState, lblZip, txtZip, btnGetIt})
     w->hide();
   const int top = kClientHeight + kFrameHeight - 130;
+  // The boxes line up after the longest label.
+  int box_left = kBoxLeft;
+  for (const QLabel* label : {lblCounty, lblState, lblZip})
+    box_left = std::max(box_left, kRowLeft + label->sizeHint().width() + 8);
   for (auto [label, box, width] : {std::tuple<QLabel*, QWidget*, int>{lblCounty, txtCounty, 170},
                                    {lblState, cboState, 200},
                                    {lblZip, txtZip, 70}}) {
-    label->setGeometry(kRowLeft, top + 3, kBoxLeft - kRowLeft - 4, kRowHeight - 4);
-    box->setGeometry(kBoxLeft, top, width, kRowHeight);
+    label->setGeometry(kRowLeft, top + 3, box_left - kRowLeft - 8, kRowHeight - 4);
+    box->setGeometry(box_left, top, width, kRowHeight);
   }
   btnGetIt->setGeometry(kRowLeft, top + 30, 80, 26);
 }

@@ -192,6 +192,11 @@ TEST_F(ReportsEndToEnd, EachKindOfReportOverHttp) {
   EXPECT_TRUE(window.text_area()->toPlainText().startsWith("\nTUSCALOOSA-\nINCLUDING THE CITY OF TUSCALOOSA\n502"))
       << window.text();
   EXPECT_EQ(settings_.read("Settings", "County"), "Tuscaloosa");
+  // A picture of the window to look at (run under Xvfb with QT_QPA_PLATFORM=xcb).
+  if (const char* dir = std::getenv("CIRRODEX_SCREENSHOTS")) {
+    QTest::qWait(300);
+    window.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/report-window-zone.png"));
+  }
 
   // Census detail for a chosen state.
   program.open_report("s1");
