@@ -11,7 +11,8 @@ QString from_latin1(const std::string& s) { return QString::fromLatin1(s.data(),
 }  // namespace
 
 bool DBusNotifications::notify(const std::string& summary, const std::string& body) {
-  if (!bus_.isConnected()) return false;
+  if (!bus_) bus_ = QDBusConnection::sessionBus();
+  if (!bus_->isConnected()) return false;
   QDBusMessage call = QDBusMessage::createMethodCall(
       QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
       QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
@@ -24,7 +25,7 @@ bool DBusNotifications::notify(const std::string& summary, const std::string& bo
   // No reply is awaited: without a server the bus answers with an error
   // that nobody needs to see.
   call.setAutoStartService(true);
-  return bus_.send(call);
+  return bus_->send(call);
 }
 
 }  // namespace cirrodex

@@ -5,6 +5,7 @@
 // never holds up the window.
 
 #include <QDBusConnection>
+#include <optional>
 #include <string>
 
 #include "platform/notifications.h"
@@ -13,12 +14,15 @@ namespace cirrodex {
 
 class DBusNotifications final : public Notifications {
  public:
-  explicit DBusNotifications(QDBusConnection bus = QDBusConnection::sessionBus()) : bus_(std::move(bus)) {}
+  // The session bus, reached on the first notification only: a run that
+  // never has one to show never touches the bus.
+  DBusNotifications() = default;
+  explicit DBusNotifications(QDBusConnection bus) : bus_(std::move(bus)) {}
 
   bool notify(const std::string& summary, const std::string& body) override;
 
  private:
-  QDBusConnection bus_;
+  std::optional<QDBusConnection> bus_;
 };
 
 }  // namespace cirrodex
