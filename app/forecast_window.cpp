@@ -113,15 +113,11 @@ void TfrmForecast::build_rows(QWidget* client) {
   for (QWidget* w : std::initializer_list<QWidget*>{lblCounty, txtCounty, lblState, cboState, lblZip, txtZip, btnGetIt})
     w->hide();
   const int top = kClientHeight + kFrameHeight - 130;
-  // The boxes line up after the longest label.
-  int box_left = kBoxLeft;
-  for (const QLabel* label : {lblCounty, lblState, lblZip})
-    box_left = std::max(box_left, kRowLeft + label->sizeHint().width() + 8);
   for (auto [label, box, width] : {std::tuple<QLabel*, QWidget*, int>{lblCounty, txtCounty, 170},
                                    {lblState, cboState, 200},
                                    {lblZip, txtZip, 70}}) {
-    label->setGeometry(kRowLeft, top + 3, box_left - kRowLeft - 8, kRowHeight - 4);
-    box->setGeometry(box_left, top, width, kRowHeight);
+    label->setGeometry(kRowLeft, top + 3, kBoxLeft - kRowLeft - 8, kRowHeight - 4);
+    box->setGeometry(kBoxLeft, top, width, kRowHeight);
   }
   btnGetIt->setGeometry(kRowLeft, top + 30, 80, 26);
 }
@@ -421,6 +417,18 @@ void TfrmForecast::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmForecast::place_rows() {
+  // The boxes line up after the longest label, measured in the font the
+  // labels are shown in.
+  int box_left = kBoxLeft;
+  for (QLabel* label : {lblCounty, lblState, lblZip}) {
+    label->ensurePolished();
+    box_left = std::max(box_left, kRowLeft + label->sizeHint().width() + 8);
+  }
+  for (auto [label, box] :
+       {std::pair<QLabel*, QWidget*>{lblCounty, txtCounty}, {lblState, cboState}, {lblZip, txtZip}}) {
+    label->resize(box_left - kRowLeft - 8, label->height());
+    box->move(box_left, box->y());
+  }
   const QWidget* client = centralWidget();
   const ReportLayout l = report_layout(hooks_.kind ? hooks_.kind() : std::string(), rule_width(), rule_height());
   Memo1->setGeometry(0, 0, std::min(l.text_width, client->width()),
