@@ -75,6 +75,12 @@ void MainTrayIcon::show_conditions(const Readings& r, int local_hour) {
   if (icon_) show_conditions_on_icon(*icon_, conditionPictures_, r, local_hour);
 }
 
+void MainTrayIcon::show_warning_picture() {
+  const auto index = static_cast<std::size_t>(kWarningPicture);
+  if (icon_ && index < conditionPictures_.size() && !conditionPictures_[index].empty())
+    icon_->set_picture(conditionPictures_[index]);
+}
+
 ExtraIconSetup MainTrayIcon::extra_icon_setup() const {
   ExtraIconSetup setup;
   setup.program_picture = programPicture_;

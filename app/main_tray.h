@@ -33,6 +33,9 @@ class MainTrayIcon {
   void restore_window();
   // The parser's conditions: the tip and the picture for the local hour.
   void show_conditions(const Readings& r, int local_hour);
+  // The warning triangle, when the warning check finds a current warning;
+  // it stays until the next conditions or temperature picture.
+  void show_warning_picture();
   // At exit: out of the notification area; later calls do nothing.
   void remove();
   // What an extra (temperature) icon starts with: the program's picture, the

@@ -19,10 +19,14 @@ std::string print_image(QPrinter& printer, const QImage& image) {
 }
 
 std::string print_text_lines(QPrinter& printer, const std::vector<std::string>& lines, int point_size) {
-  QPainter painter;
-  if (!painter.begin(&printer)) return "Printing failed: the printer could not be started.";
   QFont font = QGuiApplication::font();
   font.setPointSize(point_size);
+  return print_text_lines(printer, lines, font);
+}
+
+std::string print_text_lines(QPrinter& printer, const std::vector<std::string>& lines, const QFont& font) {
+  QPainter painter;
+  if (!painter.begin(&printer)) return "Printing failed: the printer could not be started.";
   // Sized for the printer's resolution, not the screen's.
   painter.setFont(QFont(font, painter.device()));
   const QFontMetrics metrics = painter.fontMetrics();

@@ -22,6 +22,7 @@
 #include "platform/file_settings_store.h"
 #include "platform/local_taskbar_channel.h"
 #include "platform/paths.h"
+#include "platform/qt/dbus_notifications.h"
 #include "platform/qt/nm_dialup.h"
 #include "platform/qt/online_detector.h"
 #include "platform/qt/qt_date_format.h"
@@ -36,6 +37,9 @@
 namespace cirrodex {
 
 namespace {
+
+// The report window's Help (topics.txt names its page).
+constexpr int kReportsHelpTopic = 1601;
 
 // Downloads keep the window alive: paint, timers and commands run between
 // the transfer's rounds.
@@ -66,6 +70,7 @@ struct Program::Adapters {
   std::unique_ptr<AppendFile> files;
   std::unique_ptr<DateFormat> date_format;
   std::unique_ptr<Mail> mail;
+  std::unique_ptr<Notifications> notifications;
 };
 
 ProgramPorts Program::complete(ProgramPorts p, Adapters& a, TForm1& window) {
@@ -94,6 +99,7 @@ ProgramPorts Program::complete(ProgramPorts p, Adapters& a, TForm1& window) {
   p.files = given_or<PosixAppendFile>(p.files, a.files);
   p.date_format = given_or<QtDateFormat>(p.date_format, a.date_format);
   p.mail = given_or<CurlMail>(p.mail, a.mail, pump_events);
+  p.notifications = given_or<DBusNotifications>(p.notifications, a.notifications);
   return p;
 }
 
@@ -191,6 +197,26 @@ void Program::register_commands() {
     tray_->restore_window();
   });
   a.on(cmd::HideWindow, [this] { tray_->minimize_logic(); });
+  a.on(cmd::ViewWarnings, [this] {
+    if (location_.state_or_country.size() < 2) {
+      ports_.host->message_box("Sorry, you must first select a location.", MessageKind::Information,
+                               MessageButtons::Ok);
+      return;
+    }
+    if (TOnTray* icon = tray_->icon()) icon->set_shown(true);
+    open_report("w");
+  });
+  // Forecasts and Reports: every text report.
+  a.on_report([this](const std::string& kind) { open_report(kind); });
+}
+
+void Program::open_report(const std::string& kind) {
+  if (reports_) reports_->open(kind);
+}
+
+void Program::warning_cycle_tick() {
+  if (!warnings_ || retrieval_.closed()) return;
+  if (warnings_->cycle() && !retrieval_.closed()) TimerWarningCycle.start();
 }
 
 void Program::connect_window() {
@@ -235,6 +261,10 @@ void Program::connect_retrieval() {
   h.write_log_record = [this] { write_log_record(); };
   h.check_temperature_alarm = [this] { check_temperature_alarm(); };
   h.send_taskbar_summary = [this] { send_taskbar_summary(window_, readings_, *ports_.taskbar); };
+  h.warning_cycle = [this] { warning_cycle_tick(); };
+  h.report_status = [this](const std::string& text) {
+    if (forecast_) forecast_->show_status(text);
+  };
   // The main icon shows the conditions as soon as the parser has them.
   parser_.on_conditions = [this](const Readings& r) { tray_->show_conditions(r, ports_.clock->now().hour); };
   QObject::connect(&Timer1, &QTimer::timeout,
@@ -242,6 +272,7 @@ void Program::connect_retrieval() {
   QObject::connect(&Watcher, &QTimer::timeout, [this] {
     if (!retrieval_.watch_tick(Timer1.interval())) Watcher.stop();
   });
+  QObject::connect(&TimerWarningCycle, &QTimer::timeout, [this] { warning_cycle_tick(); });
 }
 
 void Program::write_log_record() {
@@ -299,6 +330,10 @@ bool Program::create_window(std::string_view name) {
     });
     return true;
   }
+  if (name == "TfrmForecast") {
+    create_report_windows();
+    return true;
+  }
   if (name == "TfrmAbout") {
     AboutWindowHooks hooks;
     hooks.site_url = services_.value("maker_web");
@@ -310,6 +345,39 @@ bool Program::create_window(std::string_view name) {
     return true;
   }
   return false;
+}
+
+void Program::create_report_windows() {
+  Host& host = *ports_.host;
+  ForecastWindowHooks hooks;
+  hooks.activated = [this] { reports_->activate(); };
+  hooks.get_it = [this] { reports_->get_it(); };
+  hooks.closing = [this] { reports_->close(); };
+  hooks.open_help = [this] { open_help(actions_, share_, kReportsHelpTopic); };
+  hooks.kind = [this] { return state_.report_kind; };
+  hooks.saved_stamp = [this] {
+    const LocalDateTime now = ports_.clock->now();
+    return ports_.date_format->short_date(now) + " " + ports_.date_format->long_time(now);
+  };
+  hooks.home_page = home_page_address(services_);
+  forecast_ = std::make_unique<TfrmForecast>(settings_, std::move(hooks));
+
+  TextReportsHooks report_hooks;
+  report_hooks.play_sound = [this](std::string_view name) { play_sound(name); };
+  report_hooks.restore_main_window = [this] {
+    if (window_.isMinimized()) window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
+  };
+  reports_ = std::make_unique<TextReports>(
+      TextReportsPorts{settings_, host, *forecast_, window_, location_, readings_, services_, retrieval_, state_},
+      std::move(report_hooks));
+
+  WarningCheckHooks warning_hooks;
+  warning_hooks.show_warning_picture = [this] { tray_->show_warning_picture(); };
+  warning_hooks.dial_if_needed = [this] { return connection_->dial_if_needed(); };
+  warnings_ = std::make_unique<WarningCheck>(
+      WarningCheckPorts{settings_, host, window_, *ports_.clock, *ports_.sound, *ports_.notifications, *forecast_,
+                        location_, services_, retrieval_, state_},
+      std::move(warning_hooks));
 }
 
 void Program::first_show() {
@@ -327,7 +395,7 @@ void Program::first_show() {
   timer_startup.setInterval(startup_timer_interval(settings_, host));
   timer_startup.start();
   if (settings_.flag("AutoWarn") && settings_.get("WarningCycle") != kMissing) {
-    TimerWarningCycle.setInterval(warning_cycle_interval(settings_, host, TimerWarningCycle.interval()));
+    set_warning_cycle(settings_, host, warningTimer_);
     TimerWarningCycle.start();
   }
   presets_.load_presets();
@@ -408,7 +476,8 @@ void Program::exit_sequence() {
   }
   tip_.close();
   if (about_) about_->hide();
-  for (QWidget* w : {static_cast<QWidget*>(moon_.get()), static_cast<QWidget*>(more_.get())})
+  for (QWidget* w :
+       {static_cast<QWidget*>(moon_.get()), static_cast<QWidget*>(more_.get()), static_cast<QWidget*>(forecast_.get())})
     if (w) w->hide();
   temperatureIcons_->close();
   tray_->remove();

@@ -16,6 +16,9 @@
 #include "app/core/running_state.h"
 #include "app/core/startup.h"
 #include "app/core/temperature_icons.h"
+#include "app/core/text_reports.h"
+#include "app/core/warning_check.h"
+#include "app/forecast_window.h"
 #include "app/location_window.h"
 #include "app/main_tray.h"
 #include "app/main_window.h"
@@ -32,6 +35,7 @@
 #include "platform/host.h"
 #include "platform/http.h"
 #include "platform/mail.h"
+#include "platform/notifications.h"
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "platform/settings_store.h"
@@ -61,9 +65,22 @@ struct ProgramPorts {
   DialUp* dialup = nullptr;
   OnlineDetector* online = nullptr;
   TaskbarChannel* taskbar = nullptr;
-  AppendFile* files = nullptr;        // the stats log in the data folder
-  DateFormat* date_format = nullptr;  // the desktop locale's (QLocale)
-  Mail* mail = nullptr;               // SMTP over libcurl
+  AppendFile* files = nullptr;             // the stats log in the data folder
+  DateFormat* date_format = nullptr;       // the desktop locale's (QLocale)
+  Mail* mail = nullptr;                    // SMTP over libcurl
+  Notifications* notifications = nullptr;  // org.freedesktop.Notifications on the session bus
+};
+
+// The warning cycle's timer over a QTimer.
+class QtCycleTimer final : public CycleTimer {
+ public:
+  explicit QtCycleTimer(QTimer& timer) : timer_(timer) {}
+  int interval_ms() const override { return timer_.interval(); }
+  void set_interval_ms(int ms) override { timer_.setInterval(ms); }
+  void start() override { timer_.start(); }
+
+ private:
+  QTimer& timer_;
 };
 
 class Program final : public StartupPorts {
@@ -85,6 +102,17 @@ class Program final : public StartupPorts {
   TfrmMoon* moon_window() { return moon_.get(); }
   Tfrm_more* more_data_window() { return more_.get(); }
   QTimer& refresh_timer() { return Timer1; }
+  QTimer& warning_cycle_timer() { return TimerWarningCycle; }
+  // What the Preferences dialog hands to warning_preferences_confirmed.
+  CycleTimer& warning_timer() { return warningTimer_; }
+  TfrmForecast* forecast_window() { return forecast_.get(); }
+  TextReports* text_reports() { return reports_.get(); }
+  WarningCheck* warning_check() { return warnings_.get(); }
+  MainTrayIcon& main_tray() { return *tray_; }
+  // A report menu entry: the kind set and the report window shown.
+  void open_report(const std::string& kind);
+  // TimerWarningCycleTimer: one cycle of the warning check, then the timer on.
+  void warning_cycle_tick();
 
   // StartupPorts
   void minimize_to_tray() override { tray_->minimize_logic(); }
@@ -107,6 +135,7 @@ class Program final : public StartupPorts {
   void play_sound(std::string_view name);
   void write_log_record();
   void check_temperature_alarm();
+  void create_report_windows();
 
   std::string share_;
   TForm1 window_;
@@ -140,8 +169,14 @@ class Program final : public StartupPorts {
   std::unique_ptr<TfrmLocation> location_window_;
   std::unique_ptr<Tfrm_more> more_;
   std::unique_ptr<TfrmMoon> moon_;
+  // The text report window with its logic, and the warning check that
+  // adds its finds to that window.
+  std::unique_ptr<TfrmForecast> forecast_;
+  std::unique_ptr<TextReports> reports_;
+  std::unique_ptr<WarningCheck> warnings_;
 
   QTimer Timer1, timer_startup, Watcher, TimerWallpaper, TimerWarningCycle;
+  QtCycleTimer warningTimer_{TimerWarningCycle};
 };
 
 }  // namespace cirrodex

@@ -23,6 +23,7 @@ bad() {
 }
 bad conditions/up.h app/core/retrieval.h "conditions/up.h:1: \"app/core/retrieval.h\" (conditions/ may not use app/core/)"
 bad platform/up.cpp conditions/readings.h "platform/ may not use conditions/"
+bad conditions/report.h reports/report_cleanup.h "conditions/ may not use reports/"
 bad app/core/qt.cpp platform/qt/qt_host.h "app/core/ may not use platform/qt/"
 bad app/fake.cpp platform/fakes/fake_host.h "app/ may not use platform/fakes/"
 echo "check-layers: caught every case"

@@ -267,3 +267,98 @@ foreach(bad "after" "after;--now;2026-02-30 10:00:00;x" "after;--set;novalue;x" 
   run_tool(out code ${bad})
   expect_code("usage [${bad}]" ${code} 2)
 endforeach()
+
+# clean: the page after the report clean-up, bytes as they are, and one newline.
+set(reports ${CMAKE_CURRENT_BINARY_DIR}/inspect_reports)
+file(REMOVE_RECURSE ${reports})
+file(MAKE_DIRECTORY ${reports})
+# The output bytes as they are: through a file read as hexadecimal digits,
+# since reading a text drops the carriage return of each CR LF.
+function(run_raw out_var code_var)
+  execute_process(COMMAND ${INSPECT} ${ARGN} OUTPUT_FILE ${reports}/out.bin ERROR_VARIABLE err RESULT_VARIABLE code)
+  file(READ ${reports}/out.bin out HEX)
+  set(${out_var} "${out}" PARENT_SCOPE)
+  set(${code_var} "${code}" PARENT_SCOPE)
+endfunction()
+# Whether the bytes (hex) are the text, or start with it, or hold it.
+function(expect_bytes what hex text how)
+  string(HEX "${text}" want)
+  string(FIND "${hex}" "${want}" at)
+  math(EXPR odd "${at} % 2")
+  if(how STREQUAL "is" AND NOT hex STREQUAL want)
+    set(bad TRUE)
+  elseif(how STREQUAL "starts" AND NOT at EQUAL 0)
+    set(bad TRUE)
+  elseif(how STREQUAL "holds" AND (at EQUAL -1 OR odd EQUAL 1))
+    set(bad TRUE)
+  endif()
+  if(bad)
+    file(READ ${reports}/out.bin shown)
+    message(SEND_ERROR "${what}: expected the output to be, start with or hold (${how}) [${text}], got:\n[${shown}]")
+  endif()
+endfunction()
+file(WRITE ${reports}/rules.html "<p>A&nbsp;B 20#176;F</p>${cr}\n|${cr}\n<b>x</b> <unclosed")
+run_raw(out code clean ${reports}/rules.html)
+expect_code("clean" ${code} 0)
+expect_bytes("clean" "${out}" "A& B 20${deg}F |  x\n" is)
+run_raw(out code clean ${DATA}/reports/special_al.html)
+expect_bytes("clean special_al.html" "${out}"
+  "Special Weather Statements for Alabama${cr}\n${cr}\n${cr}\nWWUS84 KBMX 151021${cr}\nSPSBMX${cr}\n" starts)
+expect_bytes("clean special_al.html" "${out}" "UNTIL 8 AM.${cr}\n$$\n" holds)
+
+# county: the clean-up and the county cut as the report window runs them.
+file(WRITE ${reports}/zone.html
+  "<pre>ZONE FORECASTS FOR ILLINOIS${cr}\nCOOKZ013-${cr}\nSUNNY TODAY.${cr}\n$$${cr}\nDUPAGEZ014-${cr}\nCLOUDY.${cr}\n$$</pre>")
+run_raw(out code county t Cook IL ${reports}/zone.html)
+expect_code("county" ${code} 0)
+string(CONCAT want "status: Level 2 parsing started...\nstatus: Level 2 parsing completed...\n"
+  "status: Parsing data...\nstatus: parsing - looking for COOK county...\nstatus: parsing - found COOK county...\n"
+  "status: Level 2 parsing started...\nstatus: Level 2 parsing completed...\nstatus: Parsing complete...\n"
+  "title=Cirrodex - Text Forecast for COOK county, IL\ntext=\nCOOKZ013-${cr}\nSUNNY TODAY.${cr}\n\n")
+expect_bytes("county t Cook" "${out}" "${want}" is)
+# A county that is not there: the whole page, the visible window's message, the plain title.
+run_raw(out code county n Mobile IL ${reports}/zone.html)
+string(CONCAT want "status: Parsing complete...\n"
+  "message: Sorry, MOBILE county was not found.  Displaying state zone info...\n"
+  "title=Cirrodex - Text Nowcast for IL\ntext=ZONE FORECASTS FOR ILLINOIS${cr}\nCOOKZ013-${cr}\n")
+expect_bytes("county n Mobile" "${out}" "${want}" holds)
+# No state: a message, the title the window had, nothing appended.
+execute_process(COMMAND ${INSPECT} county t Cook "" ${reports}/zone.html OUTPUT_VARIABLE out ERROR_VARIABLE out)
+string(CONCAT want "status: Level 2 parsing started...\nstatus: Level 2 parsing completed...\n"
+  "message: Sorry, State code not found.  Please reselect a location under Locations menu.\n"
+  "title=Cirrodex - Forecast\ntext=\n")
+if(NOT out STREQUAL want)
+  message(SEND_ERROR "county without a state: got\n[${out}]")
+endif()
+run_tool(out code county t tuscaloosa AL ${DATA}/reports/zone_al.html)
+expect_lines("county zone_al" "${out}" "title=Cirrodex - Text Forecast for TUSCALOOSA county, AL" "text=")
+
+# fresh: the issue time against a clock.
+run_tool(out code fresh "2027-05-15 14:55" ${DATA}/reports/allwarnings_al.html)
+expect_code("fresh" ${code} 0)
+if(NOT out STREQUAL "current issued=1450 now=1455\n")
+  message(SEND_ERROR "fresh current: got [${out}]")
+endif()
+run_tool(out code fresh "2027-05-15 15:05" ${DATA}/reports/allwarnings_al.html)
+if(NOT out STREQUAL "not-current issued=1450 now=1505\n")
+  message(SEND_ERROR "fresh not current: got [${out}]")
+endif()
+run_tool(out code fresh "2028-05-15 15:05" ${DATA}/reports/allwarnings_al.html)
+if(NOT out STREQUAL "year-not-found\n")
+  message(SEND_ERROR "fresh, no year: got [${out}]")
+endif()
+file(WRITE ${reports}/bad_time.txt "WARNING${cr}\nABCD PM CDT SAT MAY 15 2027")
+run_tool(out code fresh "2027-05-15 15:05" ${reports}/bad_time.txt)
+if(NOT out STREQUAL "failed\n")
+  message(SEND_ERROR "fresh, no time: got [${out}]")
+endif()
+
+foreach(bad "clean" "clean;a;b" "county;x;Cook;IL;f" "county;t;Cook;IL" "fresh;2027-02-30 10:00;f" "fresh;x")
+  run_tool(out code ${bad})
+  expect_code("usage [${bad}]" ${code} 2)
+endforeach()
+foreach(missing "clean;${reports}/none.html" "county;t;Cook;IL;${reports}/none.html"
+                "fresh;2027-05-15 10:00;${reports}/none.html")
+  run_tool(out code ${missing})
+  expect_code("missing file [${missing}]" ${code} 1)
+endforeach()

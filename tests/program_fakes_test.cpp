@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/program.h"
+#include "conditions/condition_picture.h"
 #include "conditions/stats_log.h"
 #include "platform/fakes/fake_append_file.h"
 #include "platform/fakes/fake_clock.h"
@@ -16,6 +17,7 @@
 #include "platform/fakes/fake_host.h"
 #include "platform/fakes/fake_http.h"
 #include "platform/fakes/fake_mail.h"
+#include "platform/fakes/fake_notifications.h"
 #include "platform/fakes/fake_shell.h"
 #include "platform/fakes/fake_sound.h"
 #include "platform/fakes/fake_taskbar.h"
@@ -23,6 +25,7 @@
 #include "platform/fakes/memory_settings_store.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/qt/qt_tray.h"
 #include "resources/builtin.h"
 
 namespace cirrodex {
@@ -46,11 +49,12 @@ struct FakePorts {
   fakes::FakeAppendFile files{log};
   fakes::FakeDateFormat date_format;
   fakes::FakeMail mail{log};
+  fakes::FakeNotifications notifications{log};
 
   FakePorts() {
     services.services.override_with(
         "conditions = http://wx.test\nusage_counter = http://maker.test\nmaker_files = http://files.test\n"
-        "maker_web = http://web.test\n",
+        "maker_web = http://web.test\nnws_iwin = http://iwin.test\n",
         "test");
     clock.set(fakes::local_time(2026, 12, 11, 14, 30));
     sound.name_sound("sMax", *builtin_resource("SMAX", "WAVE"));
@@ -74,6 +78,7 @@ struct FakePorts {
     p.files = &files;
     p.date_format = &date_format;
     p.mail = &mail;
+    p.notifications = &notifications;
     return p;
   }
   bool logged(const std::string& entry) const {
@@ -330,6 +335,102 @@ TEST_F(ProgramOnFakes, AReadingDrawsTheTemperatureIconsAndSpeaksTheTemperature) 
 
   program.main_window().close();
   for (int id : {0, 1, 2, 3}) EXPECT_EQ(f.tray.icon(id), nullptr) << id << " leaves at exit";
+}
+
+// The reports menu items and the icon's warnings entry open the report
+// window, which fetches on the report component; the warning timer's tick
+// finds a current warning and shows it on the icon, the status line, the
+// sound port and the notification port.
+TEST_F(ProgramOnFakes, ReportsAndTheWarningCheckThroughThePorts) {
+  FakePorts f;
+  f.settings.write("Locations", "loc0", "Tuscaloosa, AL");
+  f.settings.write("Settings", "AutoWarn", "y");
+  f.settings.write("Settings", "WarningCycle", "10");
+  f.clock.set(fakes::local_time(2027, 5, 15, 14, 55));
+  f.sound.name_sound("HELLO", *builtin_resource("HELLO", "WAVE"));
+  const auto fixture = [](const char* name) {
+    return read_whole_file(std::string(CIRRODEX_TEST_DATA) + "/reports/" + name).bytes.value_or("");
+  };
+  f.ipw.script_body("http://maker.test/assets/CirrodexCount.txt", "1");
+  f.ipw.script_body("http://wx.test/auto/Cirrodex/AL/Tuscaloosa.html",
+                    read_whole_file(std::string(CIRRODEX_TEST_DATA) + "/conditions_page.html").bytes.value_or(""));
+  f.cast.script_body("http://iwin.test/iwin/AL/public.html", fixture("zone_al.html"));
+  f.cast.script_body("http://iwin.test/iwin/AL/allwarnings.html", fixture("allwarnings_al.html"));
+  f.cast.script_body("http://iwin.test/iwin/AL/special.html", fixture("special_al.html"));
+
+  Program program(CIRRODEX_SHARE_DIR, f.ports());
+  program.start();
+  EXPECT_TRUE(program.warning_cycle_timer().isActive()) << "AutoWarn with a WarningCycle";
+  EXPECT_EQ(program.warning_cycle_timer().interval(), 600000);
+
+  // Every text report's menu item is enabled, the icon's warnings entry too.
+  PopupMenus& menus = program.main_window().menus();
+  for (const auto& [menu, path] : std::vector<std::pair<MenuName, std::vector<std::string_view>>>{
+           {MenuName::Forecasts, {"&Nowcast - Short-term Forecast"}},
+           {MenuName::Forecasts, {"Forecast - TEXT Version... (NWS)"}},
+           {MenuName::Reports, {"&Climate Data (NWS)"}},
+           {MenuName::Reports, {"&Warnings and Advisories (NWS)"}},
+           {MenuName::Reports, {"US Air Pollution Levels  (EPA)"}},
+           {MenuName::Reports, {"Other", "Census Information", "Detail by US Zip..."}},
+           {MenuName::Reports, {"Other", "USDA Reports", "Crop Weather Report by State"}},
+           {MenuName::TrayRight, {"View &Warnings && Advisories..."}}}) {
+    QAction* action = nullptr;
+    if (path.size() == 1) action = menus.action(menu, {path[0]});
+    if (path.size() == 3) action = menus.action(menu, {path[0], path[1], path[2]});
+    ASSERT_NE(action, nullptr) << path.back();
+    EXPECT_TRUE(action->isEnabled()) << path.back();
+  }
+
+  // No place yet: the icon's entry says so and opens nothing.
+  menus.action(MenuName::TrayRight, {"View &Warnings && Advisories..."})->trigger();
+  EXPECT_TRUE(f.logged("message: Sorry, you must first select a location."));
+  ASSERT_NE(program.forecast_window(), nullptr);
+  EXPECT_FALSE(program.forecast_window()->isVisible());
+
+  menus.action(MenuName::GetStats, {"Tuscaloosa, AL"})->trigger();
+  f.log.clear();
+  menus.action(MenuName::Reports, {"&Public Information (NWS)"})->trigger();
+  EXPECT_TRUE(f.logged("get: http://iwin.test/iwin/AL/public.html"));
+  TfrmForecast& window = *program.forecast_window();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.caption(), "Cirrodex - Public Information for AL");
+  EXPECT_NE(window.text().find("ALZ023-152100-"), std::string::npos);
+  EXPECT_FALSE(f.logged("status: Transfer complete...")) << "the transfer's texts went to the report window";
+  window.close();
+  EXPECT_EQ(program.text_reports()->kind(), "");
+
+  // The warning timer's tick.
+  const TrayPicture before = f.tray.icon(0)->picture;
+  f.log.clear();
+  program.warning_cycle_tick();
+  EXPECT_TRUE(in_order(f.log, {"get: http://iwin.test/iwin/AL/allwarnings.html", "status: WEATHER WARNING!",
+                               "notify: Weather warning for AL | All Warnings for Alabama", "sound: HELLO",
+                               "get: http://iwin.test/iwin/AL/special.html", "status: No Weather Statements found..."}))
+      << ::testing::PrintToString(f.log.entries);
+  const auto png = condition_picture_png(kWarningPicture);
+  ASSERT_TRUE(png);
+  QImage warning;
+  ASSERT_TRUE(warning.loadFromData(reinterpret_cast<const uchar*>(png->data()), static_cast<int>(png->size()), "PNG"));
+  EXPECT_NE(f.tray.icon(0)->picture, before);
+  EXPECT_EQ(f.tray.icon(0)->picture, QtTray::to_picture(warning)) << "the warning triangle";
+  EXPECT_TRUE(program.warning_cycle_timer().isActive());
+  program.main_window().close();
+  EXPECT_FALSE(program.warning_cycle_timer().isActive());
+}
+
+// The start-up work runs one cycle when AutoWarn is on, which turns the
+// timer on at its first interval even without a WarningCycle.
+TEST_F(ProgramOnFakes, TheStartUpWorkStartsTheWarningCycle) {
+  FakePorts f;
+  f.settings.write("Settings", "AutoWarn", "y");
+  Program program(CIRRODEX_SHARE_DIR, f.ports());
+  program.start();
+  EXPECT_FALSE(program.warning_cycle_timer().isActive());
+  program.run_startup_retrieval();
+  EXPECT_TRUE(f.logged("status: Checking for Warnings..."));
+  EXPECT_TRUE(program.warning_cycle_timer().isActive());
+  EXPECT_EQ(program.warning_cycle_timer().interval(), 100000);
+  program.main_window().close();
 }
 
 }  // namespace

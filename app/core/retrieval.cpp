@@ -40,16 +40,27 @@ std::string last_update_text(const LocalDateTime& t) {
 // --- the transfer events ---------------------------------------------------
 // After close() the events of a transfer still unwinding show nothing.
 
-void RetrievalCycle::transfer_text(std::int64_t bytes) {
+void RetrievalCycle::status(const std::string& text) {
+  if (!state_.report_kind.empty() && hooks.report_status)
+    hooks.report_status(text);
+  else
+    host_.show_status(text);
+}
+
+void RetrievalCycle::transfer_text(std::int64_t bytes, bool to_report) {
   const std::string n = std::to_string(bytes);
-  host_.show_status(announced_.size() < 2 ? n + " bytes transferred..."
-                                          : n + " of " + announced_ + " bytes transferred...");
+  const std::string text =
+      announced_.size() < 2 ? n + " bytes transferred..." : n + " of " + announced_ + " bytes transferred...";
+  if (to_report)
+    status(text);
+  else
+    host_.show_status(text);
 }
 
 void RetrievalCycle::IpwEvents::on_start() {
   if (c_.closed_) return;
-  c_.announced_.clear();
-  c_.host_.show_status("Sending request...");
+  if (!cast_) c_.announced_.clear();
+  c_.status("Sending request...");
 }
 
 void RetrievalCycle::IpwEvents::on_header(const std::string& field, const std::string& value) {
@@ -58,26 +69,26 @@ void RetrievalCycle::IpwEvents::on_header(const std::string& field, const std::s
 
 void RetrievalCycle::IpwEvents::on_transfer(std::int64_t bytes_so_far, std::string_view piece) {
   if (c_.closed_) return;
-  c_.received_page_.append(piece);
-  c_.transfer_text(bytes_so_far);
+  (cast_ ? c_.report_page_ : c_.received_page_).append(piece);
+  c_.transfer_text(bytes_so_far, true);
 }
 
 void RetrievalCycle::IpwEvents::on_end() {
   if (c_.closed_) return;
-  c_.host_.show_status("Transfer complete...");
+  c_.status("Transfer complete...");
   c_.received_ = "Y";
 }
 
 void RetrievalCycle::IpwEvents::on_error(int, const std::string& description) {
-  if (!c_.closed_) c_.host_.show_status(description + "...");
+  if (!c_.closed_) c_.status(cast_ ? description : description + "...");
 }
 
 void RetrievalCycle::IpwEvents::on_connected(const std::string&) {
-  if (!c_.closed_) c_.host_.show_status("Connected...");
+  if (!c_.closed_) c_.status("Connected...");
 }
 
 void RetrievalCycle::IpwEvents::on_disconnected(const std::string&) {
-  if (!c_.closed_) c_.host_.show_status("Disconnected...");
+  if (!c_.closed_) c_.status("Disconnected...");
 }
 
 void RetrievalCycle::IckEvents::on_start() {
@@ -91,7 +102,7 @@ void RetrievalCycle::IckEvents::on_header(const std::string& field, const std::s
 void RetrievalCycle::IckEvents::on_transfer(std::int64_t bytes_so_far, std::string_view piece) {
   if (c_.closed_) return;
   c_.document_.append(piece);
-  c_.transfer_text(bytes_so_far);
+  c_.transfer_text(bytes_so_far, false);
 }
 
 void RetrievalCycle::IckEvents::on_end() {
@@ -341,6 +352,11 @@ void RetrievalCycle::wstats_now() {
   const std::string startup = settings_.get("StartupLoc");
   if (settings_.flag("AutoUpdate") && startup.size() > 4) startup_now(startup);
   if (closed_) return;
+  if (settings_.flag("AutoWarn") && hooks.warning_cycle) {
+    FlagScope automatic(state_.automatic_fetch);
+    hooks.warning_cycle();
+  }
+  if (closed_) return;
   if (settings_.flag("hangup")) {
     host_.pause(400);
     if (hooks.hang_up) hooks.hang_up();
@@ -451,6 +467,23 @@ std::optional<std::string> RetrievalCycle::fetch_text(const std::string& url) {
   }
   received_page_.clear();
   return text;
+}
+
+bool RetrievalCycle::fetch_report(const std::string& url, std::string_view referer) {
+  if (closed_) return false;
+  HttpRequest request;
+  request.url = url;
+  request.referer = referer;
+  request.user_agent = kAgent4cast;
+  request.timeout_ms = state_.connection_timeout_ms;
+  request.proxy = proxy_ipwHTTP4cast;
+  report_page_.clear();
+  try {
+    t_.ipwHTTP4cast.get(request, cast_events_);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return !closed_;
 }
 
 void RetrievalCycle::abort_all_transfers() {

@@ -6,8 +6,12 @@
 //
 // The steps that belong to other parts of the program (moon picture,
 // derived readings, stats log, temperature icons, spoken temperature,
-// temperature alarm, task-bar summary, dial-up, station lookup) are hooks
-// the program sets.
+// temperature alarm, task-bar summary, dial-up, station lookup, the
+// warning check) are hooks the program sets.
+//
+// The report component ipwHTTP4cast fetches the text reports and the
+// warning pages into the report page buffer; while a report kind is set,
+// the status texts of both ipw components go to the report window.
 
 #include <functional>
 #include <optional>
@@ -47,6 +51,12 @@ struct RetrievalHooks {
   std::function<void()> hang_up;
   // Clears nothing itself: reads the online state into the connected flag.
   std::function<void()> check_connection;
+  // One cycle of the warning check (the start-up work runs it when AutoWarn
+  // is "y", with the automatic-fetch flag set).
+  std::function<void()> warning_cycle;
+  // The report window's status bar, for the transfer texts while a report
+  // kind is set.
+  std::function<void(const std::string&)> report_status;
 };
 
 // The transfer components of the main window.
@@ -117,6 +127,12 @@ class RetrievalCycle {
   // events collected, or nothing when the transfer failed or a retrieval is
   // running. The buffer is left empty for the next retrieval.
   std::optional<std::string> fetch_text(const std::string& url);
+  // A GET on ipwHTTP4cast: the report page buffer is emptied, then holds
+  // what the transfer events collected. false when the GET failed (its
+  // error event has shown why) or the program is closing.
+  bool fetch_report(const std::string& url, std::string_view referer);
+  // The page of the last report fetch; the report steps clean it in place.
+  std::string& report_page() { return report_page_; }
   // The abort command: ipwHTTP1 and ipwHTTP4cast, with its status texts.
   void abort_all_transfers();
   // At exit: every component is aborted and whatever a running retrieval
@@ -136,7 +152,10 @@ class RetrievalCycle {
   class IckEvents;
   friend class IpwEvents;
   friend class IckEvents;
-  void transfer_text(std::int64_t bytes);
+  // A status text of an ipw component: to the report window while a report
+  // kind is set, else to the status line.
+  void status(const std::string& text);
+  void transfer_text(std::int64_t bytes, bool to_report);
   void retrieve_stats_proxy();
   // The operations themselves, for the ones that call each other.
   void stats_now(bool from_preset);
@@ -151,9 +170,10 @@ class RetrievalCycle {
   // Drops a retrieval that would start inside another.
   bool enter(const char* what);
 
+  // ipwHTTP1's and, with cast, ipwHTTP4cast's events.
   class IpwEvents final : public HttpEvents {
    public:
-    explicit IpwEvents(RetrievalCycle& c) : c_(c) {}
+    IpwEvents(RetrievalCycle& c, bool cast) : c_(c), cast_(cast) {}
     void on_start() override;
     void on_header(const std::string& field, const std::string& value) override;
     void on_transfer(std::int64_t bytes_so_far, std::string_view piece) override;
@@ -164,6 +184,7 @@ class RetrievalCycle {
 
    private:
     RetrievalCycle& c_;
+    bool cast_;
   };
   class IckEvents final : public HttpEvents {
    public:
@@ -192,12 +213,14 @@ class RetrievalCycle {
 
   std::string url_;
   std::string received_page_, document_;
+  std::string report_page_;
   std::string announced_;
   std::string received_;
   bool counter_sent_ = false;
   int depth_ = 0;
   bool closed_ = false;
-  IpwEvents ipw_events_{*this};
+  IpwEvents ipw_events_{*this, false};
+  IpwEvents cast_events_{*this, true};
   IckEvents ick_events_{*this};
 };
 

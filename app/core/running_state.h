@@ -19,6 +19,9 @@ struct RunningState {
   std::string quiet_watch;        // "y" or empty
   std::string last_update;        // "hhnn a/p" of the last retrieval
   std::string automatic_fetch;    // "y" around every automatic retrieval
+  // The text report kind ("f", "cd", ...) while the report window is open:
+  // the transfer status texts then go to that window.
+  std::string report_kind;
 };
 
 // The time-out from Timeout ("240000" when missing); a value that is not a

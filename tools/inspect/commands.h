@@ -28,5 +28,8 @@ int run_skin_render(const std::vector<std::string>& args);
 int run_moon(const std::vector<std::string>& args);
 int run_metar(const std::vector<std::string>& args);
 int run_after(const std::vector<std::string>& args);
+int run_clean(const std::vector<std::string>& args);
+int run_county(const std::vector<std::string>& args);
+int run_fresh(const std::vector<std::string>& args);
 
 }  // namespace cirrodex::inspect

@@ -37,6 +37,9 @@ constexpr const char* kUsage =
     "       cirrodex-inspect metar FILE\n"
     "       cirrodex-inspect after [--metric] [--raw] [--location STRING] [--set KEY=VALUE ...]\n"
     "                              [--now \"YYYY-MM-DD hh:mm:ss\"] FILE\n"
+    "       cirrodex-inspect clean FILE\n"
+    "       cirrodex-inspect county t|n COUNTY STATE FILE\n"
+    "       cirrodex-inspect fresh \"YYYY-MM-DD hh:mm\" FILE\n"
     "       cirrodex-inspect skin PATH|default\n"
     "       cirrodex-inspect skin-render PATH|default OUT.png [SLOT=TEXT ...]\n";
 }  // namespace
@@ -192,6 +195,9 @@ int main(int argc, char** argv) {
   if (command == "moon") return run_moon(args);
   if (command == "metar") return run_metar(args);
   if (command == "after") return run_after(args);
+  if (command == "clean") return run_clean(args);
+  if (command == "county") return run_county(args);
+  if (command == "fresh") return run_fresh(args);
   if (command == "skin") return run_skin(args);
   if (command == "skin-render") return run_skin_render(args);
   if (command == "--help" || command == "-h") {
