@@ -267,3 +267,39 @@ foreach(bad "after" "after;--now;2026-02-30 10:00:00;x" "after;--set;novalue;x" 
   run_tool(out code ${bad})
   expect_code("usage [${bad}]" ${code} 2)
 endforeach()
+
+# The simple forecast: the box's text with its CR LF, then one newline. The
+# bytes are compared in hexadecimal: CMake reads a CR LF as LF.
+function(run_tool_bytes out_var code_var)
+  execute_process(COMMAND ${INSPECT} ${ARGN} OUTPUT_FILE ${CMAKE_CURRENT_BINARY_DIR}/inspect_bytes.txt
+    RESULT_VARIABLE code)
+  file(READ ${CMAKE_CURRENT_BINARY_DIR}/inspect_bytes.txt out HEX)
+  set(${out_var} "${out}" PARENT_SCOPE)
+  set(${code_var} "${code}" PARENT_SCOPE)
+endfunction()
+function(expect_bytes what hex_output expected)
+  string(HEX "${expected}" want)
+  if(NOT hex_output STREQUAL want)
+    message(SEND_ERROR "${what}: got bytes ${hex_output}, expected ${want} (${expected})")
+  endif()
+endfunction()
+string(ASCII 146 rsquo)
+set(header "-------------------  F O R E C A S T   ------------------------${cr}\n")
+run_tool_bytes(out code simple-forecast - 1 - - 1 - - 3 3)
+expect_code("simple-forecast" ${code} 0)
+expect_bytes("simple-forecast" "${out}" "${header}It will probably stay sunny, and the weather should be fair. Winds should change and eventually blow from the East. \n")
+# W 7 after W6 8 comes round to the North; cumulus rain with its 0x92 apostrophes.
+run_tool_bytes(out code simple-forecast 1 - 4 - - - - 7 8)
+expect_code("simple-forecast rain" ${code} 0)
+expect_bytes("simple-forecast rain" "${out}" "${header}Winds should change and eventually blow from the North. That${rsquo}s odd... it${rsquo}s raining with cumulus clouds! \n")
+# Without the wind direction no forecast is made.
+run_tool(out code simple-forecast 1 1 1 1 1 1 1 - 1)
+expect_code("simple-forecast without W" ${code} 0)
+if(NOT out STREQUAL "error\n")
+  message(SEND_ERROR "simple-forecast without W: got [${out}]")
+endif()
+foreach(bad "simple-forecast" "simple-forecast;1;1;1;1;1;1;1;1" "simple-forecast;9;1;1;1;1;1;1;1;1"
+            "simple-forecast;-;-;-;-;4;-;-;3;3" "simple-forecast;-;-;-;-;-;-;-;33;3")
+  run_tool(out code ${bad})
+  expect_code("usage [${bad}]" ${code} 2)
+endforeach()

@@ -28,5 +28,6 @@ int run_skin_render(const std::vector<std::string>& args);
 int run_moon(const std::vector<std::string>& args);
 int run_metar(const std::vector<std::string>& args);
 int run_after(const std::vector<std::string>& args);
+int run_simple_forecast(const std::vector<std::string>& args);
 
 }  // namespace cirrodex::inspect

@@ -37,6 +37,7 @@ constexpr const char* kUsage =
     "       cirrodex-inspect metar FILE\n"
     "       cirrodex-inspect after [--metric] [--raw] [--location STRING] [--set KEY=VALUE ...]\n"
     "                              [--now \"YYYY-MM-DD hh:mm:ss\"] FILE\n"
+    "       cirrodex-inspect simple-forecast C S D P B H F W W6   (each a digit or -)\n"
     "       cirrodex-inspect skin PATH|default\n"
     "       cirrodex-inspect skin-render PATH|default OUT.png [SLOT=TEXT ...]\n";
 }  // namespace
@@ -192,6 +193,7 @@ int main(int argc, char** argv) {
   if (command == "moon") return run_moon(args);
   if (command == "metar") return run_metar(args);
   if (command == "after") return run_after(args);
+  if (command == "simple-forecast") return run_simple_forecast(args);
   if (command == "skin") return run_skin(args);
   if (command == "skin-render") return run_skin_render(args);
   if (command == "--help" || command == "-h") {
