@@ -428,6 +428,8 @@ void Program::choose_location() {
 }
 
 void Program::show_in_browser(const std::string& address) {
+  // The button's download may have run into the exit.
+  if (retrieval_.closed()) return;
   if (!browser_) {
     browser_ = new TfrmBrowser(*ports_.browser_http, *ports_.shell, [this] { play_sound("sOkay"); });
     browser_->browser()->set_proxy(retrieval_.proxy_ipwHTTP1);
@@ -474,9 +476,14 @@ void Program::exit_sequence() {
   for (QWidget* w : {static_cast<QWidget*>(moon_.get()), static_cast<QWidget*>(more_.get()),
                      static_cast<QWidget*>(forecastSimp_.get()), static_cast<QWidget*>(customWU_.get())})
     if (w) w->hide();
-  // The browser windows go with their pages; their closing sounds are not played.
-  delete browser_.data();
-  delete localForecast_.data();
+  // A page still loading ends; the browser windows go without their closing
+  // sounds, once whatever runs below this call has returned.
+  ports_.browser_http->abort();
+  for (QWidget* w : {static_cast<QWidget*>(browser_.data()), static_cast<QWidget*>(localForecast_.data())})
+    if (w) {
+      w->hide();
+      w->deleteLater();
+    }
   temperatureIcons_->close();
   tray_->remove();
   host.pause(50);

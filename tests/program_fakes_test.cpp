@@ -435,7 +435,34 @@ TEST_F(ProgramOnFakes, WithTheRawFormTheButtonFetchesThePageForm) {
   ASSERT_NE(program.browser_window(), nullptr);
   EXPECT_TRUE(program.browser_window()->isVisible());
   program.main_window().close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(program.browser_window(), nullptr) << "the exit takes the browser with it";
+}
+
+TEST_F(ProgramOnFakes, AnExitWhileTheForecastLoadsEndsItQuietly) {
+  const std::string url = "http://wx.test/auto/Cirrodex/AL/Tuscaloosa.html";
+  const FileRead page = read_whole_file(std::string(CIRRODEX_TEST_DATA) + "/forecast/service_page.html");
+  ASSERT_TRUE(page.bytes);
+  for (const bool in_browser : {false, true}) {
+    FakePorts f;
+    fakes::FakeHttpTransfer& exits_in = in_browser ? f.browser : f.ipw;
+    f.ipw.script_body(url, *page.bytes, 3);
+    f.browser.script_body(url, *page.bytes, 3);
+    Program program(CIRRODEX_SHARE_DIR, f.ports());
+    program.start();
+    program.main_window().set_caption("Cirrodex - Tuscaloosa, AL");
+    exits_in.after_piece = [&](std::size_t piece) {
+      if (piece == 0) program.actions().run_command(cmd::Exit);
+    };
+    emit program.main_window().forecastPageRequested();
+    EXPECT_EQ(f.tray.icon(0), nullptr) << "the exit ran";
+    if (!in_browser) {
+      EXPECT_EQ(program.browser_window(), nullptr) << "no browser after the exit";
+      EXPECT_EQ(f.log.with_prefix("browser get: "), std::vector<std::string>{});
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(program.browser_window(), nullptr) << (in_browser ? "in the browser" : "in the button's download");
+  }
 }
 
 TEST_F(ProgramOnFakes, TheForecastsMenuOpensTheSimpleForecastTheCustomLinkAndTheLocalForecast) {
