@@ -9,6 +9,7 @@
 #include "app/core/window_place.h"
 #include "app/window_commands.h"
 #include "conditions/derive_readings.h"
+#include "conditions/forecast_page.h"
 #include "conditions/icon_painter.h"
 #include "conditions/spoken_temperature.h"
 #include "conditions/stats_log.h"
@@ -71,6 +72,8 @@ struct Program::Adapters {
   std::unique_ptr<DateFormat> date_format;
   std::unique_ptr<Mail> mail;
   std::unique_ptr<Notifications> notifications;
+  std::unique_ptr<DataFiles> data_files;
+  std::unique_ptr<HttpTransfer> browser_http;
 };
 
 ProgramPorts Program::complete(ProgramPorts p, Adapters& a, TForm1& window) {
@@ -100,6 +103,8 @@ ProgramPorts Program::complete(ProgramPorts p, Adapters& a, TForm1& window) {
   p.date_format = given_or<QtDateFormat>(p.date_format, a.date_format);
   p.mail = given_or<CurlMail>(p.mail, a.mail, pump_events);
   p.notifications = given_or<DBusNotifications>(p.notifications, a.notifications);
+  p.data_files = given_or<FolderDataFiles>(p.data_files, a.data_files);
+  p.browser_http = given_or<CurlHttpTransfer>(p.browser_http, a.browser_http, pump_events);
   return p;
 }
 
@@ -116,6 +121,15 @@ Program::Program(std::string share_dir, ProgramPorts ports)
       retrieval_(settings_, *ports_.host, window_, *ports_.clock, services_,
                  {*ports_.ipwHTTP1, *ports_.ipwHTTP4cast, *ports_.ickHTTP1}, parser_, presets_, location_, state_),
       mail_status_(*ports_.host) {
+  link_ = std::make_unique<HtmlForecastLink>(HtmlForecastLink{
+      settings_, *ports_.host, *ports_.shell, services_.value("conditions_home"), services_.value("conditions_domain"),
+      [this](const std::string& address) { return retrieval_.tagged_request(address, kHtmlForecastTag); },
+      [this] {
+        if (customWU_) raise_window(customWU_.get());
+      }});
+  forecastButton_ = std::make_unique<ForecastButton>(
+      ForecastButton{settings_, *ports_.host, *ports_.data_files, window_, location_, retrieval_, services_,
+                     [this](const std::string& address) { show_in_browser(address); }});
   connection_ = std::make_unique<ConnectionManager>(
       settings_, *ports_.host, *ports_.dialup, *ports_.online, window_, state_,
       ConnectionHooks{[this] { retrieval_.abort_all_transfers(); }, [] { QCoreApplication::processEvents(); }});
@@ -138,7 +152,11 @@ Program::Program(std::string share_dir, ProgramPorts ports)
   QObject::connect(&timer_startup, &QTimer::timeout, [this] { startup_tick(settings_, *this); });
 }
 
-Program::~Program() = default;
+Program::~Program() {
+  // Windows that destroy themselves on closing may still be open.
+  delete browser_.data();
+  delete localForecast_.data();
+}
 
 void Program::play_sound(std::string_view name) { play_sound_effect(settings_, *ports_.sound, name); }
 
@@ -171,6 +189,16 @@ void Program::register_commands() {
   a.on(cmd::ClearLocations, [this] { presets_.clear_presets(); });
   a.on(cmd::AbortRetrieval, [this] { retrieval_.abort_all_transfers(); });
   a.on(cmd::ChooseLocation, [this] { choose_location(); });
+  // Forecasts
+  a.on(cmd::ViewCustomPage, [this] { link_->view_custom_page(); });
+  a.on(cmd::ViewMainPage, [this] { link_->view_main_page(); });
+  a.on(cmd::DefineCustomLink, [this] {
+    if (customWU_) raise_window(customWU_.get());
+  });
+  a.on(cmd::SimpleForecast, [this] {
+    if (forecastSimp_) raise_window(forecastSimp_.get());
+  });
+  a.on(cmd::FireIncidentReport, [this] { show_local_forecast("usfi"); });
   // Charts
   a.on(cmd::ViewLogFile, [this] { view_log_file(*ports_.files, *ports_.shell, *ports_.host); });
   // Help
@@ -230,6 +258,7 @@ void Program::connect_window() {
   // Every minimizing, by the window manager too, hides to the tray.
   QObject::connect(&window_, &TForm1::minimized, [this] { tray_->minimize_logic(); });
   QObject::connect(&window_, &TForm1::painted, [this] { apply_taskbar_state(window_, settings_); });
+  QObject::connect(&window_, &TForm1::forecastPageRequested, [this] { forecastButton_->show_forecast(); });
   QObject::connect(&window_, &TForm1::moonClicked, [this] {
     if (moon_) raise_window(moon_.get());
   });
@@ -253,6 +282,10 @@ void Program::connect_retrieval() {
   h.check_connection = [this] { connection_->check_connection(); };
   h.lookup_station = [this](LocationContext& ctx) { return lookup_station(ctx, *ports_.host); };
   h.draw_moon = [this] { draw_moon(window_, *ports_.clock, *ports_.host, support_address(services_)); };
+  h.write_forecast_file = [this] {
+    write_forecast_file(settings_, *ports_.host, *ports_.data_files, retrieval_.document(), false,
+                        forecast_page_site(services_));
+  };
   h.derive_readings = [this] { derive_readings(readings_, settings_, window_, *ports_.host); };
   h.make_icons = [this] { temperatureIcons_->make_icons(); };
   h.speak_temperature = [this] {
@@ -332,6 +365,14 @@ bool Program::create_window(std::string_view name) {
   }
   if (name == "TfrmForecast") {
     create_report_windows();
+    return true;
+  }
+  if (name == "TfrmForecastSimp") {
+    forecastSimp_ = std::make_unique<TfrmForecastSimp>(host, [this] { play_sound("sCancel"); });
+    return true;
+  }
+  if (name == "TfrmCustomWU") {
+    customWU_ = std::make_unique<TfrmCustomWU>(*link_);
     return true;
   }
   if (name == "TfrmAbout") {
@@ -454,6 +495,30 @@ void Program::choose_location() {
   raise_window(location_window_.get());
 }
 
+void Program::show_in_browser(const std::string& address) {
+  // The button's download may have run into the exit.
+  if (retrieval_.closed()) return;
+  if (!browser_) {
+    browser_ = new TfrmBrowser(*ports_.browser_http, *ports_.shell, [this] { play_sound("sOkay"); });
+    browser_->browser()->set_proxy(retrieval_.proxy_ipwHTTP1);
+  }
+  // The window is up while the page loads, so its status line shows how.
+  raise_window(browser_);
+  browser_->browser()->open(QString::fromLatin1(address.data(), static_cast<qsizetype>(address.size())));
+}
+
+void Program::show_local_forecast(const std::string& kind) {
+  if (!localForecast_) {
+    LocalForecastHooks hooks;
+    hooks.open_help = [this] { open_help(actions_, share_, 0); };
+    hooks.closed = [this] {
+      if (window_.isMinimized()) window_.showNormal();
+    };
+    localForecast_ = new TfrmLocalForecast(*ports_.browser_http, *ports_.shell, kind, std::move(hooks));
+  }
+  raise_window(localForecast_);
+}
+
 void Program::exit_sequence() {
   Host& host = *ports_.host;
   // Nothing may start from here on, and a download still unwinding below
@@ -477,8 +542,17 @@ void Program::exit_sequence() {
   tip_.close();
   if (about_) about_->hide();
   for (QWidget* w :
-       {static_cast<QWidget*>(moon_.get()), static_cast<QWidget*>(more_.get()), static_cast<QWidget*>(forecast_.get())})
+       {static_cast<QWidget*>(moon_.get()), static_cast<QWidget*>(more_.get()), static_cast<QWidget*>(forecast_.get()),
+        static_cast<QWidget*>(forecastSimp_.get()), static_cast<QWidget*>(customWU_.get())})
     if (w) w->hide();
+  // A page still loading ends; the browser windows go without their closing
+  // sounds, once whatever runs below this call has returned.
+  ports_.browser_http->abort();
+  for (QWidget* w : {static_cast<QWidget*>(browser_.data()), static_cast<QWidget*>(localForecast_.data())})
+    if (w) {
+      w->hide();
+      w->deleteLater();
+    }
   temperatureIcons_->close();
   tray_->remove();
   host.pause(50);

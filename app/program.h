@@ -4,13 +4,16 @@
 // outside service itself: each port comes from ProgramPorts, and a port
 // left empty gets the real adapter.
 
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 #include <string>
 
 #include "app/about_window.h"
+#include "app/browser_window.h"
 #include "app/connect_pref_window.h"
 #include "app/core/connection.h"
+#include "app/core/forecast_button.h"
 #include "app/core/menu_actions.h"
 #include "app/core/retrieval.h"
 #include "app/core/running_state.h"
@@ -18,11 +21,14 @@
 #include "app/core/temperature_icons.h"
 #include "app/core/text_reports.h"
 #include "app/core/warning_check.h"
+#include "app/custom_link_window.h"
 #include "app/forecast_window.h"
+#include "app/local_forecast_window.h"
 #include "app/location_window.h"
 #include "app/main_tray.h"
 #include "app/main_window.h"
 #include "app/moon_window.h"
+#include "app/simple_forecast_window.h"
 #include "app/splash_window.h"
 #include "app/tip_window.h"
 #include "conditions/parse_stats.h"
@@ -30,6 +36,7 @@
 #include "locations/presets.h"
 #include "platform/append_file.h"
 #include "platform/clock.h"
+#include "platform/data_files.h"
 #include "platform/date_format.h"
 #include "platform/dialup.h"
 #include "platform/host.h"
@@ -43,6 +50,7 @@
 #include "platform/sound.h"
 #include "platform/taskbar_channel.h"
 #include "platform/tray.h"
+#include "reports/html_forecast_link.h"
 #include "skins/skin_setup.h"
 
 namespace cirrodex {
@@ -69,6 +77,9 @@ struct ProgramPorts {
   DateFormat* date_format = nullptr;       // the desktop locale's (QLocale)
   Mail* mail = nullptr;                    // SMTP over libcurl
   Notifications* notifications = nullptr;  // org.freedesktop.Notifications on the session bus
+  DataFiles* data_files = nullptr;         // forecast.html in the data folder
+  // The HTML viewers' pages and pictures (libcurl).
+  HttpTransfer* browser_http = nullptr;
 };
 
 // The warning cycle's timer over a QTimer.
@@ -101,6 +112,11 @@ class Program final : public StartupPorts {
   TfrmPleaseWait& please_wait() { return splash_; }
   TfrmMoon* moon_window() { return moon_.get(); }
   Tfrm_more* more_data_window() { return more_.get(); }
+  TfrmForecastSimp* simple_forecast_window() { return forecastSimp_.get(); }
+  TfrmCustomWU* custom_link_window() { return customWU_.get(); }
+  // Made on first use; null again once closed.
+  TfrmBrowser* browser_window() { return browser_.data(); }
+  TfrmLocalForecast* local_forecast_window() { return localForecast_.data(); }
   QTimer& refresh_timer() { return Timer1; }
   QTimer& warning_cycle_timer() { return TimerWarningCycle; }
   // What the Preferences dialog hands to warning_preferences_confirmed.
@@ -136,6 +152,9 @@ class Program final : public StartupPorts {
   void write_log_record();
   void check_temperature_alarm();
   void create_report_windows();
+  // The internal browser, made on first use, showing the address.
+  void show_in_browser(const std::string& address);
+  void show_local_forecast(const std::string& kind);
 
   std::string share_;
   TForm1 window_;
@@ -174,6 +193,15 @@ class Program final : public StartupPorts {
   std::unique_ptr<TfrmForecast> forecast_;
   std::unique_ptr<TextReports> reports_;
   std::unique_ptr<WarningCheck> warnings_;
+
+  // Forecasts: the simple forecast, the custom link and its define window,
+  // the forecast button; the browser windows destroy themselves on closing.
+  std::unique_ptr<TfrmForecastSimp> forecastSimp_;
+  std::unique_ptr<HtmlForecastLink> link_;
+  std::unique_ptr<TfrmCustomWU> customWU_;
+  std::unique_ptr<ForecastButton> forecastButton_;
+  QPointer<TfrmBrowser> browser_;
+  QPointer<TfrmLocalForecast> localForecast_;
 
   QTimer Timer1, timer_startup, Watcher, TimerWallpaper, TimerWarningCycle;
   QtCycleTimer warningTimer_{TimerWarningCycle};

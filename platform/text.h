@@ -57,5 +57,8 @@ std::optional<std::int64_t> to_integer(std::string_view s);
 // are not valid UTF-8 are taken as Latin-1 characters.
 std::string latin1_to_utf8(std::string_view s);
 std::string utf8_to_latin1(std::string_view s);
+// Windows-1252 to UTF-8: the bytes 0x80 to 0x9F are the code page's
+// characters (0x91 and 0x92 the curly single quotes), the rest Latin-1.
+std::string windows1252_to_utf8(std::string_view s);
 
 }  // namespace cirrodex::text

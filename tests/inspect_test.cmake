@@ -362,3 +362,25 @@ foreach(missing "clean;${reports}/none.html" "county;t;Cook;IL;${reports}/none.h
   run_tool(out code ${missing})
   expect_code("missing file [${missing}]" ${code} 1)
 endforeach()
+
+# The simple forecast: the box's text with its CR LF, then one newline.
+string(ASCII 146 rsquo)
+set(header "-------------------  F O R E C A S T   ------------------------${cr}\n")
+run_raw(out code simple-forecast - 1 - - 1 - - 3 3)
+expect_code("simple-forecast" ${code} 0)
+expect_bytes("simple-forecast" "${out}" "${header}It will probably stay sunny, and the weather should be fair. Winds should change and eventually blow from the East. \n" is)
+# W 7 after W6 8 comes round to the North; cumulus rain with its 0x92 apostrophes.
+run_raw(out code simple-forecast 1 - 4 - - - - 7 8)
+expect_code("simple-forecast rain" ${code} 0)
+expect_bytes("simple-forecast rain" "${out}" "${header}Winds should change and eventually blow from the North. That${rsquo}s odd... it${rsquo}s raining with cumulus clouds! \n" is)
+# Without the wind direction no forecast is made.
+run_tool(out code simple-forecast 1 1 1 1 1 1 1 - 1)
+expect_code("simple-forecast without W" ${code} 0)
+if(NOT out STREQUAL "error\n")
+  message(SEND_ERROR "simple-forecast without W: got [${out}]")
+endif()
+foreach(bad "simple-forecast" "simple-forecast;1;1;1;1;1;1;1;1" "simple-forecast;9;1;1;1;1;1;1;1;1"
+            "simple-forecast;-;-;-;-;4;-;-;3;3" "simple-forecast;-;-;-;-;-;-;-;33;3")
+  run_tool(out code ${bad})
+  expect_code("usage [${bad}]" ${code} 2)
+endforeach()

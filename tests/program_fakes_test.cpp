@@ -9,9 +9,12 @@
 
 #include "app/program.h"
 #include "conditions/condition_picture.h"
+#include "conditions/forecast_page.h"
 #include "conditions/stats_log.h"
+#include "platform/data_files.h"
 #include "platform/fakes/fake_append_file.h"
 #include "platform/fakes/fake_clock.h"
+#include "platform/fakes/fake_data_files.h"
 #include "platform/fakes/fake_date_format.h"
 #include "platform/fakes/fake_dialup.h"
 #include "platform/fakes/fake_host.h"
@@ -26,6 +29,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_tray.h"
+#include "reports/html_forecast_link.h"
 #include "resources/builtin.h"
 
 namespace cirrodex {
@@ -50,6 +54,8 @@ struct FakePorts {
   fakes::FakeDateFormat date_format;
   fakes::FakeMail mail{log};
   fakes::FakeNotifications notifications{log};
+  fakes::FakeDataFiles data_files{log};
+  fakes::FakeHttpTransfer browser{log, "browser"};
 
   FakePorts() {
     services.services.override_with(
@@ -79,6 +85,8 @@ struct FakePorts {
     p.date_format = &date_format;
     p.mail = &mail;
     p.notifications = &notifications;
+    p.data_files = &data_files;
+    p.browser_http = &browser;
     return p;
   }
   bool logged(const std::string& entry) const {
@@ -430,6 +438,188 @@ TEST_F(ProgramOnFakes, TheStartUpWorkStartsTheWarningCycle) {
   EXPECT_TRUE(f.logged("status: Checking for Warnings..."));
   EXPECT_TRUE(program.warning_cycle_timer().isActive());
   EXPECT_EQ(program.warning_cycle_timer().interval(), 100000);
+  program.main_window().close();
+}
+
+}  // namespace
+}  // namespace cirrodex
+
+namespace cirrodex {
+namespace {
+
+// Makes a folder current for a test and goes back afterwards.
+struct InFolder {
+  explicit InFolder(const fs::path& folder) : before(fs::current_path()) {
+    fs::create_directories(folder);
+    fs::current_path(folder);
+  }
+  ~InFolder() { fs::current_path(before); }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+  fs::path before;
+};
+
+TEST_F(ProgramOnFakes, TheForecastButtonShowsThePageOfTheLatestReading) {
+  FakePorts f;
+  // The page goes to disk here, in the data folder, for the browser to open.
+  InFolder data(root_ / "data");
+  FolderDataFiles disk;
+  ProgramPorts ports = f.ports();
+  ports.data_files = &disk;
+  f.settings.write("Locations", "loc0", "Muscle Shoals, AL");
+  f.settings.write("Settings", "Datasource", "1");
+  f.settings.write("Settings", "playsounds", "y");
+  f.sound.name_sound("sOkay", *builtin_resource("SOKAY", "WAVE"));
+  const FileRead page = read_whole_file(std::string(CIRRODEX_TEST_DATA) + "/forecast/service_page.html");
+  ASSERT_TRUE(page.bytes);
+  const std::string url = "http://wx.test/auto/Cirrodex/AL/Muscle_Shoals.html";
+  f.ipw.script_body("http://maker.test/assets/CirrodexCount.txt", "1");
+  f.ipw.script_body(url, *page.bytes);
+
+  Program program(CIRRODEX_SHARE_DIR, ports);
+  program.start();
+  program.main_window().menus().action(MenuName::GetStats, {"Muscle Shoals, AL"})->trigger();
+  ASSERT_TRUE(f.logged("get: " + url));
+  EXPECT_EQ(program.main_window().caption(), "Cirrodex - Muscle Shoals, AL");
+  const FileRead written = read_whole_file((root_ / "data" / "forecast.html").string());
+  EXPECT_EQ(written.bytes,
+            forecast_page(*page.bytes, {"http://wx.test", "http://web.test/html/software/Cirrodex.html"}));
+
+  // The button shows the saved page without a download.
+  f.log.clear();
+  ASSERT_EQ(program.browser_window(), nullptr) << "made on first use";
+  emit program.main_window().forecastPageRequested();
+  TfrmBrowser* browser = program.browser_window();
+  ASSERT_NE(browser, nullptr);
+  EXPECT_TRUE(browser->isVisible());
+  EXPECT_EQ(f.log.with_prefix("get: "), std::vector<std::string>{});
+  const QString shown = browser->browser()->toPlainText();
+  EXPECT_TRUE(shown.contains(QStringLiteral("Forecast for Muscle Shoals, Alabama"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral(".TODAY...Sunny. Highs in the upper 30s.")));
+  EXPECT_FALSE(shown.contains(QStringLiteral("End of Forecast")));
+  EXPECT_EQ(browser->status_pane(0)->text(), QStringLiteral("Done"));
+  browser->close();
+  EXPECT_TRUE(f.logged("sound: sOkay"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(program.browser_window(), nullptr) << "closing destroys it";
+
+  program.main_window().close();
+}
+
+TEST_F(ProgramOnFakes, WithTheRawFormTheButtonFetchesThePageForm) {
+  FakePorts f;
+  f.settings.write("Locations", "loc0", "Muscle Shoals, AL");
+  f.settings.write("Settings", "Datasource", "2");
+  const std::string raw = "http://wx.test/auto/raw/AL/Muscle_Shoals.html";
+  const std::string url = "http://wx.test/auto/Cirrodex/AL/Muscle_Shoals.html";
+  f.ipw.script_body("http://maker.test/assets/CirrodexCount.txt", "1");
+  f.ipw.script_body(raw, *read_whole_file(std::string(CIRRODEX_TEST_DATA) + "/conditions_raw.txt").bytes);
+  const FileRead page = read_whole_file(std::string(CIRRODEX_TEST_DATA) + "/forecast/service_page.html");
+  f.ipw.script_body(url, *page.bytes);
+  f.data_files.put("forecast.html", "<p>an old page</p>");
+
+  Program program(CIRRODEX_SHARE_DIR, f.ports());
+  program.start();
+  program.main_window().menus().action(MenuName::GetStats, {"Muscle Shoals, AL"})->trigger();
+  ASSERT_TRUE(f.logged("get: " + raw));
+  EXPECT_EQ(f.log.with_prefix("write"), std::vector<std::string>{}) << "the raw form is not HTML";
+
+  f.log.clear();
+  emit program.main_window().forecastPageRequested();
+  EXPECT_TRUE(in_order(
+      f.log, {"remove: forecast.html", "get: " + url,
+              "write: forecast.html (" + std::to_string(f.data_files.content("forecast.html").size()) + " bytes)",
+              "browser get: " + url}))
+      << ::testing::PrintToString(f.log.entries);
+  EXPECT_EQ(f.data_files.content("forecast.html"),
+            forecast_page(*page.bytes, {"http://wx.test", "http://web.test/html/software/Cirrodex.html"}));
+  ASSERT_NE(program.browser_window(), nullptr);
+  EXPECT_TRUE(program.browser_window()->isVisible());
+  program.main_window().close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(program.browser_window(), nullptr) << "the exit takes the browser with it";
+}
+
+TEST_F(ProgramOnFakes, AnExitWhileTheForecastLoadsEndsItQuietly) {
+  const std::string url = "http://wx.test/auto/Cirrodex/AL/Tuscaloosa.html";
+  const FileRead page = read_whole_file(std::string(CIRRODEX_TEST_DATA) + "/forecast/service_page.html");
+  ASSERT_TRUE(page.bytes);
+  for (const bool in_browser : {false, true}) {
+    FakePorts f;
+    fakes::FakeHttpTransfer& exits_in = in_browser ? f.browser : f.ipw;
+    f.ipw.script_body(url, *page.bytes, 3);
+    f.browser.script_body(url, *page.bytes, 3);
+    Program program(CIRRODEX_SHARE_DIR, f.ports());
+    program.start();
+    program.main_window().set_caption("Cirrodex - Tuscaloosa, AL");
+    exits_in.after_piece = [&](std::size_t piece) {
+      if (piece == 0) program.actions().run_command(cmd::Exit);
+    };
+    emit program.main_window().forecastPageRequested();
+    EXPECT_EQ(f.tray.icon(0), nullptr) << "the exit ran";
+    if (!in_browser) {
+      EXPECT_EQ(program.browser_window(), nullptr) << "no browser after the exit";
+      EXPECT_EQ(f.log.with_prefix("browser get: "), std::vector<std::string>{});
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(program.browser_window(), nullptr) << (in_browser ? "in the browser" : "in the button's download");
+  }
+}
+
+TEST_F(ProgramOnFakes, TheForecastsMenuOpensTheSimpleForecastTheCustomLinkAndTheLocalForecast) {
+  FakePorts f;
+  f.ipw.script_body("https://www.wunderground.com", "<html>home</html>");
+  Program program(CIRRODEX_SHARE_DIR, f.ports());
+  program.start();
+  PopupMenus& menus = program.main_window().menus();
+  const std::string_view html = "Forecast - &HTML Version - (W.U.)";
+  for (QAction* a : {menus.action(MenuName::Forecasts, {html, "View &Custom Page"}),
+                     menus.action(MenuName::Forecasts, {html, "View &Main Page"}),
+                     menus.action(MenuName::Forecasts, {html, "&Define Custom Link"}),
+                     menus.action(MenuName::Forecasts, {"Forecast - &Simple Version... (calc)"}),
+                     menus.action(MenuName::Reports, {"US Fire/Acreage Incident Report"})}) {
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+  }
+
+  f.log.clear();
+  menus.action(MenuName::Forecasts, {html, "View &Main Page"})->trigger();
+  EXPECT_TRUE(in_order(f.log, {"open: https://www.wunderground.com", "get: https://www.wunderground.com"}))
+      << ::testing::PrintToString(f.log.entries);
+  EXPECT_EQ(f.ipw.requests().back().referer, "Cirrodex_by_Velmoraworks-html_forecast_link");
+  EXPECT_FALSE(f.logged("beep"));
+
+  // No link yet: the message, then the define window with the missing marker.
+  f.log.clear();
+  menus.action(MenuName::Forecasts, {html, "View &Custom Page"})->trigger();
+  EXPECT_EQ(f.log.with_prefix("message: "), std::vector<std::string>{"message: " + std::string(kNoCustomPage)});
+  TfrmCustomWU* define = program.custom_link_window();
+  ASSERT_NE(define, nullptr);
+  EXPECT_TRUE(define->isVisible());
+  EXPECT_EQ(define->address_box()->text(), QStringLiteral("n/a"));
+  const std::string page = "https://www.wunderground.com/forecast/us/al/tuscaloosa";
+  f.ipw.script_body(page, "<html>page</html>");
+  define->address_box()->setText(QString::fromStdString(page));
+  define->ok_button()->click();
+  EXPECT_FALSE(define->isVisible());
+  EXPECT_EQ(f.settings.read("Settings", "htmlforecasturl"), page);
+  f.log.clear();
+  menus.action(MenuName::Forecasts, {html, "View &Custom Page"})->trigger();
+  EXPECT_TRUE(in_order(f.log, {"open: " + page, "get: " + page, "status: Your browser should display your page."}))
+      << ::testing::PrintToString(f.log.entries);
+
+  menus.action(MenuName::Forecasts, {"Forecast - &Simple Version... (calc)"})->trigger();
+  ASSERT_NE(program.simple_forecast_window(), nullptr);
+  EXPECT_TRUE(program.simple_forecast_window()->isVisible());
+
+  menus.action(MenuName::Reports, {"US Fire/Acreage Incident Report"})->trigger();
+  TfrmLocalForecast* local = program.local_forecast_window();
+  ASSERT_NE(local, nullptr);
+  EXPECT_TRUE(local->isVisible());
+  EXPECT_EQ(local->kind(), "usfi");
+  local->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(program.local_forecast_window(), nullptr);
   program.main_window().close();
 }
 

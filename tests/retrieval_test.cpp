@@ -307,6 +307,53 @@ TEST(Retrieval, TheLogFollowsAReadingTheAlarmFollowsEveryTransfer) {
   }
 }
 
+TEST(Retrieval, TheForecastPageIsWrittenFromTheDocumentBeforeTheParse) {
+  for (const bool received : {true, false}) {
+    RetrievalRig rig;
+    const std::string page = read_fixture("conditions_page.html");
+    fakes::FakeHttpTransfer::Reply reply;
+    reply.pieces = {page.substr(0, 100), page.substr(100)};
+    reply.end = received;
+    rig.ipw.script("http://wx.test/auto/Cirrodex/AL/Tuscaloosa.html", reply);
+    Calls steps;
+    rig.cycle.hooks.write_forecast_file = [&] {
+      steps.emplace_back("forecast page");
+      EXPECT_EQ(rig.cycle.document(), page) << "the whole document";
+      EXPECT_EQ(rig.display.caption(), "Cirrodex") << "before the parse";
+    };
+    rig.cycle.hooks.derive_readings = [&] { steps.emplace_back("derive"); };
+    rig.ctx.requested = "Tuscaloosa, AL";
+    rig.cycle.Get_the_Stats();
+    EXPECT_EQ(steps, received ? (Calls{"forecast page", "derive"}) : Calls{});
+    EXPECT_EQ(rig.cycle.document(), "") << "kept only while the reading is processed";
+  }
+}
+
+TEST(Retrieval, ATaggedRequestGoesOutOnTheConditionsComponentAndIsDropped) {
+  RetrievalRig rig;
+  rig.ipw.script_body("https://www.wunderground.com/", "<html>home</html>");
+  EXPECT_TRUE(rig.cycle.tagged_request("https://www.wunderground.com/", "Cirrodex_by_Velmoraworks-html_forecast_link"));
+  EXPECT_EQ(rig.ipw.requests().back().referer, "Cirrodex_by_Velmoraworks-html_forecast_link");
+  EXPECT_EQ(rig.ipw.requests().back().user_agent, "Cirrodex HTTP Control");
+  EXPECT_EQ(rig.cycle.received_page(), "") << "the answer is not kept";
+  EXPECT_FALSE(rig.cycle.tagged_request("https://www.wunderground.com/nothing", "tag"));
+  EXPECT_EQ(rig.host.status(), "404 Not Found...") << "the component's own error text";
+
+  // Inside a running retrieval the request is skipped, not nested.
+  rig.serve("http://wx.test/auto/Cirrodex/AL/Tuscaloosa.html", read_fixture("conditions_page.html"));
+  bool inside = false;
+  rig.ipw.after_piece = [&](std::size_t) {
+    if (inside) return;
+    inside = true;
+    EXPECT_TRUE(rig.cycle.tagged_request("https://www.wunderground.com/", "tag"));
+  };
+  rig.ctx.requested = "Tuscaloosa, AL";
+  rig.cycle.Get_the_Stats();
+  const Calls calls = rig.host_calls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "status: Still getting the stats... (link request skipped)"),
+            calls.end());
+}
+
 TEST(Retrieval, StatusPhasesOfTheSystemProxyComponent) {
   RetrievalRig rig;
   fakes::FakeHttpTransfer::Reply refused;

@@ -95,6 +95,21 @@ TEST(Text, Latin1AndUtf8RoundTrip) {
   EXPECT_EQ(text::utf8_to_latin1(text::latin1_to_utf8(all)), all);
 }
 
+TEST(Text, Windows1252QuotesBecomeTheirUnicodeCharacters) {
+  struct Row {
+    std::string_view in, out;
+  };
+  for (const Row& r : {Row{"It\x92s", "It\xE2\x80\x99s"},
+                       Row{"\x91\x91"
+                           "a",
+                           "\xE2\x80\x98\xE2\x80\x98"
+                           "a"},
+                       Row{"\x80 5", "\xE2\x82\xAC 5"}, Row{"\x9F", "\xC5\xB8"},
+                       Row{"\x81\x9D", "\xC2\x81\xC2\x9D"},  // unassigned: the C1 controls
+                       Row{"72\xB0", "72\xC2\xB0"}, Row{"plain", "plain"}})
+    EXPECT_EQ(text::windows1252_to_utf8(r.in), r.out) << r.in;
+}
+
 TEST(Text, LinesSplitOnLineBreaksOfEitherKind) {
   using V = std::vector<std::string_view>;
   EXPECT_EQ(text::lines(""), V{});

@@ -83,8 +83,9 @@ Items images_items() {
 Items forecasts_items() {
   return {
       report("&Nowcast - Short-term Forecast", "n"),
-      submenu("Forecast - &HTML Version - (W.U.)", {entry("View &Custom Page"), entry("View &Main Page"), separator(),
-                                                    command("&Define Custom Link", cmd::DefineCustomLink)}),
+      submenu("Forecast - &HTML Version - (W.U.)",
+              {command("View &Custom Page", cmd::ViewCustomPage), command("View &Main Page", cmd::ViewMainPage),
+               separator(), command("&Define Custom Link", cmd::DefineCustomLink)}),
       command("Forecast - &Simple Version... (calc)", cmd::SimpleForecast),
       report("Forecast - TEXT Version... (NWS)", "f"),
       separator(),

@@ -266,6 +266,7 @@ void run_reading_steps(const RetrievalHooks& hooks, Settings& settings, Host& ho
     host.show_status("Error retrieving stats data...(Ekc1)");
     host.pause(2000);
   } else {
+    run(hooks.write_forecast_file);
     run(parse);
     run(hooks.derive_readings);
     if (settings.flag("writelog")) {
@@ -447,13 +448,23 @@ bool RetrievalCycle::watch_tick(int refresh_interval_ms) {
   return true;
 }
 
-std::optional<std::string> RetrievalCycle::fetch_text(const std::string& url) {
+std::optional<std::string> RetrievalCycle::fetch_text(const std::string& url, const char* what) {
   // A running retrieval owns the component and its buffer.
-  if (!enter("update check")) return std::nullopt;
+  if (!enter(what)) return std::nullopt;
   DepthScope depth(depth_);
+  return ipw_text(url, kReferer);
+}
+
+bool RetrievalCycle::tagged_request(const std::string& url, std::string_view tag) {
+  if (!enter("link request")) return true;
+  DepthScope depth(depth_);
+  return ipw_text(url, tag).has_value();
+}
+
+std::optional<std::string> RetrievalCycle::ipw_text(const std::string& url, std::string_view referer) {
   HttpRequest request;
   request.url = url;
-  request.referer = kReferer;
+  request.referer = referer;
   request.user_agent = kAgent;
   request.timeout_ms = state_.connection_timeout_ms;
   request.proxy = proxy_ipwHTTP1;

@@ -32,6 +32,8 @@
 namespace cirrodex {
 
 struct RetrievalHooks {
+  // Writes the HTML forecast page from the document, before the parse.
+  std::function<void()> write_forecast_file;
   std::function<void()> derive_readings;
   // Appends the reading to the stats log (run only when writelog is "y").
   std::function<void()> write_log_record;
@@ -72,7 +74,8 @@ inline constexpr std::string_view kAgent4cast = "Cirrodex HTTP Control 4cast";
 inline constexpr std::string_view kAgentIck = "Cirrodex ickHTTP Control";
 
 // The steps after a download, in their order: when the transfer ended well
-// the parse and what follows it (derived readings, the log), else the
+// the forecast page, the parse and what follows it (derived readings, the
+// log), else the
 // failure text; then reset (the cycle clears its flags there), the moon
 // picture, the icons, the spoken temperature, the alarm and the task-bar
 // summary. stopped (the exit) ends the steps after "Thank you...". The
@@ -125,8 +128,14 @@ class RetrievalCycle {
   // A plain GET on ipwHTTP1 with its transfer events (status texts, the
   // received-page buffer) and the conditions fetch's Referer: the text the
   // events collected, or nothing when the transfer failed or a retrieval is
-  // running. The buffer is left empty for the next retrieval.
-  std::optional<std::string> fetch_text(const std::string& url);
+  // running (what names the skipped work on the status line). The buffer is
+  // left empty for the next retrieval.
+  std::optional<std::string> fetch_text(const std::string& url, const char* what = "update check");
+  // The one-off request that follows the opening of a page in the browser:
+  // a GET of the address on ipwHTTP1 with the link's tag as Referer, its
+  // answer dropped. false when the transfer failed; a request that arrives
+  // while a retrieval runs is skipped with a status text.
+  bool tagged_request(const std::string& url, std::string_view tag);
   // A GET on ipwHTTP4cast: the report page buffer is emptied, then holds
   // what the transfer events collected. false when the GET failed (its
   // error event has shown why) or the program is closing.
@@ -146,6 +155,8 @@ class RetrievalCycle {
   const std::string& conditions_address() const { return url_; }
   const std::string& received_page() const { return received_page_; }
   const std::string& received_flag() const { return received_; }
+  // The document of the download being processed (empty between retrievals).
+  const std::string& document() const { return document_; }
 
  private:
   class IpwEvents;
@@ -167,6 +178,8 @@ class RetrievalCycle {
   void refresh_now();
   void after_transfer();
   void last_updated_status();
+  // A GET on ipwHTTP1 with its events; the body, or nothing after a failure.
+  std::optional<std::string> ipw_text(const std::string& url, std::string_view referer);
   // Drops a retrieval that would start inside another.
   bool enter(const char* what);
 

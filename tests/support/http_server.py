@@ -20,16 +20,22 @@ HTTP routes (the query string is ignored for routing):
     /huge             65 MB of "x", chunked (no length announced)
     /huge-length      the same with Content-Length
     /slow             200 pieces of 100 bytes, 20 ms apart, chunked
+    /picture.png      a 40 x 20 red PNG picture
+    /page.html        an HTML page with that picture and a link to
+                      /scripted.html
+    /scripted.html    an HTML page with a script
     /_requests        the requests recorded since the last call, one a line:
                       path, Referer, User-Agent, Authorization,
                       Proxy-Authorization, tab-separated, "<none>" when absent
 """
 
 import http.server
+import struct
 import sys
 import threading
 import time
 import urllib.parse
+import zlib
 
 PLAIN_LINES = 1000
 HUGE_BYTES = 65 * 1024 * 1024
@@ -37,6 +43,21 @@ RECORDED = ("Referer", "User-Agent", "Authorization", "Proxy-Authorization")
 
 _lock = threading.Lock()
 _requests = []
+
+
+def png(width, height, rgb):
+    raw = b"".join(b"\x00" + bytes(rgb) * width for _ in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
+
+
+PAGE = (b"<html><head><title>A page</title></head><body><h1>Served</h1>"
+        b"<p><img src=\"/picture.png\"></p><p><a href=\"/scripted.html\">scripted</a></p></body></html>\n")
+SCRIPTED = b"<html><body><script>document.write('x')</script><p>needs a browser</p></body></html>\n"
 
 
 def plain_body():
@@ -143,6 +164,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.chunk(b"%099d\n" % i)
                 time.sleep(0.02)
             self.end_chunks()
+        elif path == "/picture.png":
+            self.send_plain(200, png(40, 20, (255, 0, 0)), "image/png")
+        elif path == "/page.html":
+            self.send_plain(200, PAGE, "text/html; charset=iso-8859-1")
+        elif path == "/scripted.html":
+            self.send_plain(200, SCRIPTED, "text/html")
         else:
             self.send_plain(404, b"no such route\n")
 

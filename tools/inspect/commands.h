@@ -31,5 +31,6 @@ int run_after(const std::vector<std::string>& args);
 int run_clean(const std::vector<std::string>& args);
 int run_county(const std::vector<std::string>& args);
 int run_fresh(const std::vector<std::string>& args);
+int run_simple_forecast(const std::vector<std::string>& args);
 
 }  // namespace cirrodex::inspect
