@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
@@ -200,6 +202,24 @@ TEST_F(BrowserTest, TheInternalBrowserShowsTheForecastPage) {
   EXPECT_EQ(sounds, 1);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(window.isNull()) << "closing destroys the window";
+}
+
+TEST_F(BrowserTest, ClosingTheWindowWhileItsPageLoadsEndsTheLoad) {
+  QPointer<TfrmBrowser> window = new TfrmBrowser(http_, shell_, {});
+  window->show();
+  // As in the program: the load runs inside an event, and the close comes
+  // through the download's own event pump, which then deletes the window.
+  QEventLoop loop;
+  bool opened = true;
+  QTimer::singleShot(0, [&] {
+    QTimer::singleShot(100, [&] { window->close(); });
+    opened = window->browser()->open(QString::fromStdString(base() + "/slow"));
+    loop.quit();
+  });
+  loop.exec();
+  EXPECT_FALSE(opened);
+  EXPECT_TRUE(window.isNull()) << "deleted while its page loaded";
+  EXPECT_FALSE(http_.busy()) << "the transfer ended with the view";
 }
 
 TEST_F(BrowserTest, TheLocalForecastWindow) {

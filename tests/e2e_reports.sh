@@ -49,11 +49,11 @@ done
 [ -n "$main" ] || fail "the start-up location was not shown: $(cat "$work/program.log")"
 requests >/dev/null  # what the start-up asked for
 
-# Alt+F opens Forecasts; the fourth item is the text forecast.
+# Alt+F opens Forecasts (no item active yet); the fourth item is the text forecast.
 xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
 xdotool key --clearmodifiers alt+f
 sleep 0.5
-xdotool key Down Down Down Return
+xdotool key Down Down Down Down Return
 report=
 for _ in $(seq 50); do
   report=$(xdotool search --name '^Cirrodex - Text Forecast for Tuscaloosa, AL$|^Cirrodex - Forecast$' 2>/dev/null | head -1 || true)
