@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "app/core/commands.h"
+#include "app/core/proxy_keys.h"
 #include "app/core/sound_effects.h"
 #include "app/core/window_place.h"
 #include "app/window_commands.h"
@@ -56,7 +57,8 @@ struct Program::Adapters {
   std::unique_ptr<LoadedServices> services;
   std::unique_ptr<Host> host;
   std::unique_ptr<Clock> clock;
-  std::unique_ptr<HttpTransfer> ipwHTTP1, ipwHTTP4cast, ickHTTP1;
+  std::unique_ptr<HttpTransfer> ipwHTTP1, ipwHTTP4cast, ickHTTP1, ickHTTP2, NMHTTP2;
+  std::unique_ptr<DataFiles> data_files;
   std::unique_ptr<Sound> sound;
   std::unique_ptr<Shell> shell;
   std::unique_ptr<Tray> tray;
@@ -85,6 +87,15 @@ ProgramPorts Program::complete(ProgramPorts p, Adapters& a, TForm1& window) {
     a.ickHTTP1 = std::move(ick);
     p.ickHTTP1 = a.ickHTTP1.get();
   }
+  if (p.ickHTTP2 == nullptr) {
+    // Like ickHTTP1 it follows the desktop's proxy settings.
+    auto ick = std::make_unique<CurlHttpTransfer>(pump_events);
+    ick->set_system_proxy(system_proxy_for);
+    a.ickHTTP2 = std::move(ick);
+    p.ickHTTP2 = a.ickHTTP2.get();
+  }
+  p.NMHTTP2 = given_or<CurlHttpTransfer>(p.NMHTTP2, a.NMHTTP2, pump_events);
+  p.data_files = given_or<FolderDataFiles>(p.data_files, a.data_files);
   p.sound = given_or<CanberraSound>(p.sound, a.sound);
   p.shell = given_or<QtShell>(p.shell, a.shell);
   p.tray = given_or<QtTray>(p.tray, a.tray);
@@ -110,6 +121,18 @@ Program::Program(std::string share_dir, ProgramPorts ports)
       retrieval_(settings_, *ports_.host, window_, *ports_.clock, services_,
                  {*ports_.ipwHTTP1, *ports_.ipwHTTP4cast, *ports_.ickHTTP1}, parser_, presets_, location_, state_),
       mail_status_(*ports_.host) {
+  imageLogic_ = std::make_unique<ImageWindowLogic>(
+      ImageWindowPorts{settings_, *ports_.host, *ports_.data_files, *ports_.ickHTTP2, *ports_.NMHTTP2},
+      ImageWindowShared{state_.received, state_.automatic_fetch, state_.connection_timeout_ms});
+  imageLogic_->play_sound = [this](std::string_view name) { play_sound(name); };
+  imageLogic_->proxy_in_use = [this] { return image_proxy(); };
+  catalogue_ = std::make_unique<CatalogueOpener>(
+      CatalogueOpenerPorts{services_, settings_, *ports_.host, *ports_.shell, *imageLogic_});
+  catalogue_->main_get = [this](const std::string& url, std::string_view referer) {
+    return retrieval_.tagged_get(url, referer);
+  };
+  // Shown once the custom link window is part of the program.
+  catalogue_->show_custom_link_window = [this] { actions_.run_command(cmd::DefineCustomLink); };
   connection_ = std::make_unique<ConnectionManager>(
       settings_, *ports_.host, *ports_.dialup, *ports_.online, window_, state_,
       ConnectionHooks{[this] { retrieval_.abort_all_transfers(); }, [] { QCoreApplication::processEvents(); }});
@@ -165,6 +188,8 @@ void Program::register_commands() {
   a.on(cmd::ClearLocations, [this] { presets_.clear_presets(); });
   a.on(cmd::AbortRetrieval, [this] { retrieval_.abort_all_transfers(); });
   a.on(cmd::ChooseLocation, [this] { choose_location(); });
+  // Images, and the image and web-link items of Forecasts and Reports.
+  a.on_catalogue([this](const std::string& key) { catalogue_->open_menu_entry(key); });
   // Charts
   a.on(cmd::ViewLogFile, [this] { view_log_file(*ports_.files, *ports_.shell, *ports_.host); });
   // Help
@@ -235,6 +260,8 @@ void Program::connect_retrieval() {
   h.write_log_record = [this] { write_log_record(); };
   h.check_temperature_alarm = [this] { check_temperature_alarm(); };
   h.send_taskbar_summary = [this] { send_taskbar_summary(window_, readings_, *ports_.taskbar); };
+  h.abort_image_requests = [this] { imageLogic_->abort_second_component(); };
+  h.remove_image_file = [this] { imageLogic_->remove_image_file(); };
   // The main icon shows the conditions as soon as the parser has them.
   parser_.on_conditions = [this](const Readings& r) { tray_->show_conditions(r, ports_.clock->now().hour); };
   QObject::connect(&Timer1, &QTimer::timeout,
@@ -242,6 +269,19 @@ void Program::connect_retrieval() {
   QObject::connect(&Watcher, &QTimer::timeout, [this] {
     if (!retrieval_.watch_tick(Timer1.interval())) Watcher.stop();
   });
+}
+
+// ickHTTP2 with ProxyUse: the proxy address of ickHTTP1 (Proxy and
+// ProxyPort) with the user and password that ipwHTTP1 was given.
+ProxySettings Program::image_proxy() {
+  ProxySettings p;
+  p.mode = ProxySettings::Mode::Manual;
+  const ProxyKeys keys = read_proxy_keys(settings_);
+  if (keys.host) p.host = *keys.host;
+  if (keys.port) p.host += ":" + *keys.port;
+  p.user = retrieval_.proxy_ipwHTTP1.user;
+  p.password = retrieval_.proxy_ipwHTTP1.password;
+  return p;
 }
 
 void Program::write_log_record() {
@@ -297,6 +337,10 @@ bool Program::create_window(std::string_view name) {
     moon_ = std::make_unique<TfrmMoon>(*ports_.clock, host, locale_month_names(), [this] {
       if (more_) raise_window(more_.get());
     });
+    return true;
+  }
+  if (name == "TfrmImage") {
+    image_ = std::make_unique<TfrmImage>(*imageLogic_, host, &window_, [this] { open_help(actions_, share_, 0); });
     return true;
   }
   if (name == "TfrmAbout") {
@@ -392,6 +436,7 @@ void Program::exit_sequence() {
   // this call (the close came through its event loop) ends quietly.
   for (QTimer* t : {&Timer1, &timer_startup, &Watcher, &TimerWallpaper, &TimerWarningCycle}) t->stop();
   retrieval_.close();
+  imageLogic_->close_program();
   // An alarm mail still waiting for its server would hold the exit for minutes.
   ports_.mail->abort();
   play_sound("sOkay");
@@ -408,6 +453,7 @@ void Program::exit_sequence() {
   }
   tip_.close();
   if (about_) about_->hide();
+  if (image_) image_->hide();
   for (QWidget* w : {static_cast<QWidget*>(moon_.get()), static_cast<QWidget*>(more_.get())})
     if (w) w->hide();
   temperatureIcons_->close();

@@ -16,6 +16,7 @@
 #include "app/core/running_state.h"
 #include "app/core/startup.h"
 #include "app/core/temperature_icons.h"
+#include "app/image_window.h"
 #include "app/location_window.h"
 #include "app/main_tray.h"
 #include "app/main_window.h"
@@ -24,9 +25,12 @@
 #include "app/tip_window.h"
 #include "conditions/parse_stats.h"
 #include "conditions/readings.h"
+#include "images/catalogue_opener.h"
+#include "images/image_window.h"
 #include "locations/presets.h"
 #include "platform/append_file.h"
 #include "platform/clock.h"
+#include "platform/data_files.h"
 #include "platform/date_format.h"
 #include "platform/dialup.h"
 #include "platform/host.h"
@@ -55,6 +59,10 @@ struct ProgramPorts {
   HttpTransfer* ipwHTTP1 = nullptr;
   HttpTransfer* ipwHTTP4cast = nullptr;
   HttpTransfer* ickHTTP1 = nullptr;  // the system-proxy path
+  // The image window's: the pictures, and the tagged requests of web links.
+  HttpTransfer* ickHTTP2 = nullptr;
+  HttpTransfer* NMHTTP2 = nullptr;
+  DataFiles* data_files = nullptr;  // the downloaded pictures in the data folder
   Sound* sound = nullptr;
   Shell* shell = nullptr;
   Tray* tray = nullptr;
@@ -83,6 +91,8 @@ class Program final : public StartupPorts {
   TfrmLocation* location_window() { return location_window_.get(); }
   TfrmPleaseWait& please_wait() { return splash_; }
   TfrmMoon* moon_window() { return moon_.get(); }
+  TfrmImage* image_window() { return image_.get(); }
+  CatalogueOpener& catalogue() { return *catalogue_; }
   Tfrm_more* more_data_window() { return more_.get(); }
   QTimer& refresh_timer() { return Timer1; }
 
@@ -107,6 +117,7 @@ class Program final : public StartupPorts {
   void play_sound(std::string_view name);
   void write_log_record();
   void check_temperature_alarm();
+  ProxySettings image_proxy();
 
   std::string share_;
   TForm1 window_;
@@ -140,6 +151,12 @@ class Program final : public StartupPorts {
   std::unique_ptr<TfrmLocation> location_window_;
   std::unique_ptr<Tfrm_more> more_;
   std::unique_ptr<TfrmMoon> moon_;
+
+  // The image window: its logic is the program's from the start (aborting
+  // and the exit reach it), the window is made with the others.
+  std::unique_ptr<ImageWindowLogic> imageLogic_;
+  std::unique_ptr<CatalogueOpener> catalogue_;
+  std::unique_ptr<TfrmImage> image_;
 
   QTimer Timer1, timer_startup, Watcher, TimerWallpaper, TimerWarningCycle;
 };

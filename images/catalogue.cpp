@@ -41,8 +41,8 @@ const MenuEntry* menu_entry(std::string_view key) {
   return nullptr;
 }
 
-const TreeNode* find_tree_node(const Services& services, std::string_view caption, std::string_view address) {
-  for (const TreeNode& node : tree_nodes())
+const CatalogueNode* find_catalogue_node(const Services& services, std::string_view caption, std::string_view address) {
+  for (const CatalogueNode& node : catalogue_tree())
     if (node.caption == caption && address_text(services, node.address) == address) return &node;
   return nullptr;
 }

@@ -59,7 +59,7 @@ const std::vector<MenuEntry>& menu_entries();
 // The entry of a menu item's key; nullptr for none.
 const MenuEntry* menu_entry(std::string_view key);
 
-struct TreeNode {
+struct CatalogueNode {
   int depth = 0;  // 0 for the top level
   std::string caption;
   CatalogueAddress address;  // both empty for categories and the action nodes
@@ -68,11 +68,11 @@ struct TreeNode {
 
 // The fixed nodes in tree order (the user's own cams and radar images go
 // in before the two Add/Remove nodes).
-const std::vector<TreeNode>& tree_nodes();
+const std::vector<CatalogueNode>& catalogue_tree();
 
 // The tree node with this caption and address text (the user's entries
 // are none of them): nullptr when there is none.
-const TreeNode* find_tree_node(const Services& services, std::string_view caption, std::string_view address);
+const CatalogueNode* find_catalogue_node(const Services& services, std::string_view caption, std::string_view address);
 
 // The link tags: the Referer of the request that follows a browser launch.
 inline constexpr std::string_view kLinkTag = "Cirrodex_by_Velmoraworks_link";

@@ -100,7 +100,7 @@ void CatalogueOpener::open_custom_page() {
 bool CatalogueOpener::open_tree_entry(std::string_view caption, std::string_view address, bool wallpaper_pick) {
   window_.request.address = std::string(address);
   const TreeDecision d = decide_tree_entry(caption, address);
-  const TreeNode* node = find_tree_node(services_, caption, address);
+  const CatalogueNode* node = find_catalogue_node(services_, caption, address);
   const Today today = node != nullptr ? node->today : Today{};
   const auto show_gone = [&](bool page) {
     host_.message_box(gone_message(caption, today.note, page), MessageKind::Information, MessageButtons::Ok);

@@ -25,7 +25,7 @@ constexpr const char* kWestConus = "/GOES18/ABI/CONUS/13/1250x750.jpg";
 
 class Builder {
  public:
-  std::vector<TreeNode> nodes;
+  std::vector<CatalogueNode> nodes;
 
   void category(std::string caption) { add(std::move(caption), {}, {}); }
   // A node whose address is a host of the services file and a path.
@@ -238,7 +238,7 @@ void weather_cams(Builder& b) {
   b.children([&] { b.category("Add/Remove Your Own Weather Cams"); });
 }
 
-std::vector<TreeNode> make_tree() {
+std::vector<CatalogueNode> make_tree() {
   Builder b;
   b.literal("None", "None");
   b.entry("Aerial Photographs...", "terraserver", "/", gone(notes::kTerraServer));
@@ -288,8 +288,8 @@ std::vector<TreeNode> make_tree() {
 
 }  // namespace
 
-const std::vector<TreeNode>& tree_nodes() {
-  static const std::vector<TreeNode> nodes = make_tree();
+const std::vector<CatalogueNode>& catalogue_tree() {
+  static const std::vector<CatalogueNode> nodes = make_tree();
   return nodes;
 }
 

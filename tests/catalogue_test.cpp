@@ -22,14 +22,14 @@ const Services& shipped() {
   return services;
 }
 
-const TreeNode& node_named(std::string_view caption, int nth = 1) {
-  for (const TreeNode& n : tree_nodes())
+const CatalogueNode& node_named(std::string_view caption, int nth = 1) {
+  for (const CatalogueNode& n : catalogue_tree())
     if (n.caption == caption && --nth == 0) return n;
   throw std::out_of_range(std::string(caption));
 }
 
 TEST(CatalogueTree, HoldsTheFixedNodesInTheirOrder) {
-  const auto& nodes = tree_nodes();
+  const auto& nodes = catalogue_tree();
   EXPECT_EQ(nodes.size(), 175u);
   EXPECT_EQ(nodes.front().caption, "None");
   EXPECT_EQ(nodes.back().caption, "Add/Remove Your Own Radar Images");
@@ -107,7 +107,7 @@ TEST(Catalogue, HostsAreServicesAndEveryPictureCanBeDecodedByItsName) {
       EXPECT_NE(format_for_name(local_name_for(now.path)), ImageFormat::Unknown) << what << ": " << now.path;
     }
   };
-  for (const TreeNode& n : tree_nodes()) {
+  for (const CatalogueNode& n : catalogue_tree()) {
     if (n.address.service.empty()) continue;
     const bool page = decide_tree_entry(n.caption, address_text(shipped(), n.address)).action == TreeAction::Browser;
     check(n.caption, n.address, n.today, !page);

@@ -47,6 +47,11 @@ struct RetrievalHooks {
   std::function<void()> hang_up;
   // Clears nothing itself: reads the online state into the connected flag.
   std::function<void()> check_connection;
+  // The image window's part of aborting all transfers: its second
+  // component is aborted after the main window's two, and its image file is
+  // deleted last.
+  std::function<void()> abort_image_requests;
+  std::function<void()> remove_image_file;
 };
 
 // The transfer components of the main window.
@@ -117,6 +122,11 @@ class RetrievalCycle {
   // events collected, or nothing when the transfer failed or a retrieval is
   // running. The buffer is left empty for the next retrieval.
   std::optional<std::string> fetch_text(const std::string& url);
+  // A GET on ipwHTTP1 with the given Referer (the catalogue's tagged
+  // requests, the Earth view's page): the text the events collected. A
+  // failure is thrown to the caller; the received-page buffer is left
+  // empty either way.
+  std::string tagged_get(const std::string& url, std::string_view referer);
   // The abort command: ipwHTTP1 and ipwHTTP4cast, with its status texts.
   void abort_all_transfers();
   // At exit: every component is aborted and whatever a running retrieval
@@ -129,7 +139,7 @@ class RetrievalCycle {
   bool closed() const { return closed_; }
   const std::string& conditions_address() const { return url_; }
   const std::string& received_page() const { return received_page_; }
-  const std::string& received_flag() const { return received_; }
+  const std::string& received_flag() const { return state_.received; }
 
  private:
   class IpwEvents;
@@ -193,7 +203,6 @@ class RetrievalCycle {
   std::string url_;
   std::string received_page_, document_;
   std::string announced_;
-  std::string received_;
   bool counter_sent_ = false;
   int depth_ = 0;
   bool closed_ = false;

@@ -19,6 +19,9 @@ struct RunningState {
   std::string quiet_watch;        // "y" or empty
   std::string last_update;        // "hhnn a/p" of the last retrieval
   std::string automatic_fetch;    // "y" around every automatic retrieval
+  // "Y" once a transfer has ended well, else empty: the conditions
+  // retrieval and the image window set, read and clear this one flag.
+  std::string received;
 };
 
 // The time-out from Timeout ("240000" when missing); a value that is not a
