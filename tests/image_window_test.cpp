@@ -7,7 +7,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
 
 #include "images/catalogue_opener.h"
 #include "images/image_window.h"
@@ -521,6 +523,101 @@ TEST(EarthView, ThePageGivesTheTitleAndThePicture) {
   EXPECT_THAT(r.calls(), ElementsAre("main get: https://www.fourmilab.ch/cgi-bin/uncgi/Earth/action?opt=-m", "beep",
                                      "status: Error retrieving html data.  Please try again later.",
                                      "status: Thank you for using Cirrodex..."));
+}
+
+// Every fixed node and every menu entry does exactly one thing: its picture
+// is fetched from a host of the services file and shows under its title, its
+// page opens in the browser, or a message says why (an explanatory text, an
+// empty address, a picture or page that has gone). Nothing is left that
+// would fetch a dead address into a broken picture.
+enum class Outcome { Picture, Page, Message, RadarDialog, EarthView };
+
+std::string picture_for(const std::string& local_file) {
+  switch (format_for_name(local_file)) {
+    case ImageFormat::Gif:
+      return fixture("still.gif");
+    case ImageFormat::Jpeg:
+      return fixture("baseline.jpg");
+    case ImageFormat::Png:
+      return fixture("alpha.png");
+    default:
+      return fixture("small.bmp");
+  }
+}
+
+bool has_web_scheme(const std::string& url) {
+  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 || url.rfind("ftp://", 0) == 0;
+}
+
+// Opens once to learn what is fetched, then again with a picture there.
+Outcome open_and_judge(const std::string& what, const std::string& title, const std::function<bool(Rig&)>& open) {
+  Rig probe;
+  if (!open(probe)) return Outcome::RadarDialog;
+  if (!probe.main_gets.empty() && probe.main_gets[0].first.find("/Earth/action") != std::string::npos)
+    return Outcome::EarthView;
+  const auto opened = probe.log.with_prefix("open: ");
+  const auto messages = probe.log.with_prefix("message: ");
+  if (probe.ick.requests().empty()) {
+    EXPECT_EQ(opened.size() + messages.size(), 1u) << what << ": one page or one message";
+    if (!opened.empty()) {
+      EXPECT_TRUE(has_web_scheme(opened[0].substr(6))) << what << ": " << opened[0];
+      return Outcome::Page;
+    }
+    return Outcome::Message;
+  }
+  EXPECT_TRUE(opened.empty()) << what;
+  const HttpRequest asked = probe.ick.requests()[0];
+  EXPECT_TRUE(has_web_scheme(asked.url)) << what << ": " << asked.url;
+  EXPECT_EQ(asked.url.find("(gone)"), std::string::npos) << what;
+  EXPECT_NE(format_for_name(asked.local_file), ImageFormat::Unknown) << what << ": " << asked.local_file;
+
+  Rig r;
+  r.ick.script_body(asked.url, picture_for(asked.local_file));
+  open(r);
+  EXPECT_TRUE(r.view.visible) << what;
+  EXPECT_NE(r.view.image(), nullptr) << what;
+  EXPECT_EQ(r.view.caption, title) << what;
+  EXPECT_TRUE(r.logged("status: Thank you for using Cirrodex...")) << what;
+  EXPECT_FALSE(r.logged("status: Error in loading image...")) << what;
+  return Outcome::Picture;
+}
+
+TEST(Catalogue, EveryEntryOpensItsPictureOrPageOrSaysWhy) {
+  const Services services{*builtin_resource("SERVICES", "CONF")};
+  std::map<Outcome, int> tree, menus;
+  for (const CatalogueNode& node : catalogue_tree()) {
+    // "None" is the wallpaper pick's choice that turns the automatic
+    // wallpaper off; Okay on it elsewhere asks for "None" like any address
+    // and the transfer's error says so.
+    if (node.caption == "None") continue;
+    const std::string address = address_text(services, node.address);
+    const Outcome o = open_and_judge(node.caption, node.caption,
+                                     [&](Rig& r) { return r.opener.open_tree_entry(node.caption, address, false); });
+    ++tree[o];
+    if (node.today.kind == Today::Kind::Gone) {
+      EXPECT_EQ(o, Outcome::Message) << node.caption << " has gone and says so";
+    }
+  }
+  for (const MenuEntry& e : menu_entries()) {
+    if (e.kind == MenuEntryKind::HtmlCustomPage) continue;  // its own test: the address is the user's
+    const Outcome o = open_and_judge(e.key, e.title, [&](Rig& r) { return r.opener.open_menu_entry(e.key), true; });
+    ++menus[o];
+    if (e.kind == MenuEntryKind::Image && e.today.kind != Today::Kind::Gone) {
+      EXPECT_EQ(o, Outcome::Picture) << e.key;
+    }
+    if (e.kind != MenuEntryKind::Image && e.today.kind != Today::Kind::Gone) {
+      EXPECT_EQ(o, Outcome::Page) << e.key;
+    }
+  }
+  EXPECT_EQ(tree[Outcome::RadarDialog], 1);
+  EXPECT_EQ(tree[Outcome::EarthView], 1);
+  EXPECT_GT(tree[Outcome::Picture], 0);
+  EXPECT_GT(tree[Outcome::Page], 0);
+  EXPECT_GT(menus[Outcome::Picture], 0);
+  EXPECT_GT(menus[Outcome::Page], 0);
+  std::printf("tree: %d pictures, %d pages, %d messages; menus: %d pictures, %d pages, %d messages\n",
+              tree[Outcome::Picture], tree[Outcome::Page], tree[Outcome::Message], menus[Outcome::Picture],
+              menus[Outcome::Page], menus[Outcome::Message]);
 }
 
 }  // namespace
