@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (gif.frame_count() && gif.frame_index() >= *gif.frame_count()) std::abort();
   }
   const Picture& last = gif.frame();
-  if (static_cast<std::int64_t>(last.width) * last.height <= 64 * 64) {
+  if (static_cast<std::int64_t>(last.width) * last.height <= std::int64_t{64} * 64) {
     const GifEncodeResult saved = encode_gif(last);
     if (saved.bytes.empty()) std::abort();
     const GifOpenResult again = GifAnimation::open(saved.bytes);

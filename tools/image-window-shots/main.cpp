@@ -47,6 +47,7 @@ std::string numbered_loop() {
   int error = 0;
   GifFileType* gif = EGifOpen(&out, append, &error);
   std::vector<GifColorType> map_colours;
+  map_colours.reserve(colours.size());
   for (const QRgb c : colours)
     map_colours.push_back(
         {static_cast<GifByteType>(qRed(c)), static_cast<GifByteType>(qGreen(c)), static_cast<GifByteType>(qBlue(c))});
@@ -147,7 +148,7 @@ int main(int argc, char** argv) {
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < 4; ++i) {
-      while (t.elapsed() < i * 200) wait(1);
+      while (t.elapsed() < qint64{i} * 200) wait(1);
       shots.push_back(screen->grabWindow(0, 0, 0, 420, 400));
     }
     QImage strip(4 * 420 + 3 * 8, 400 + 24, QImage::Format_RGB32);
