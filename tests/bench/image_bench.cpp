@@ -109,20 +109,34 @@ void BM_GifNextFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GifNextFrame)->Unit(benchmark::kMillisecond);
 
+// The heap in use, large blocks (which malloc maps on their own) included.
+std::size_t heap_in_use() {
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
 // A long animation: the heap in use after the first pass and after 100
-// passes (6000 frames); what the animation holds beside the file.
+// passes (6000 frames), beside the file's bytes the caller already has
+// (the animation keeps its own copy of them). Between the second pass and
+// the hundredth only the allocator's own rounding may differ (a few KB as
+// giflib's reader is made again for each pass).
 void BM_GifLongAnimationMemory(benchmark::State& state) {
+  radar_loop();  // made before counting
   for (auto _ : state) {
-    const std::size_t before = mallinfo2().uordblks;
+    const std::size_t before = heap_in_use();
     GifOpenResult opened = GifAnimation::open(radar_loop());
     GifAnimation& gif = *opened.gif;
     for (int i = 0; i < kFrames; ++i) gif.advance();
-    const std::size_t after_one_pass = mallinfo2().uordblks;
-    for (int i = 0; i < 99 * kFrames; ++i) gif.advance();
-    const std::size_t after_hundred = mallinfo2().uordblks;
+    const std::size_t after_one_pass = heap_in_use();
+    for (int i = 0; i < kFrames; ++i) gif.advance();
+    const std::size_t after_two_passes = heap_in_use();
+    for (int i = 0; i < 98 * kFrames; ++i) gif.advance();
+    const std::size_t after_hundred = heap_in_use();
     state.counters["held_after_1_pass_MB"] = static_cast<double>(after_one_pass - before) / 1e6;
     state.counters["held_after_100_passes_MB"] = static_cast<double>(after_hundred - before) / 1e6;
-    state.counters["growth_bytes"] = static_cast<double>(after_hundred) - static_cast<double>(after_one_pass);
+    // Once the loop has restarted, nothing more is held however long it plays.
+    state.counters["growth_2_to_100_passes_bytes"] =
+        static_cast<double>(after_hundred) - static_cast<double>(after_two_passes);
     state.counters["all_frames_kept_would_be_MB"] = static_cast<double>(kFrames) * kWidth * kHeight * 4 / 1e6;
   }
 }
