@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "app/core/commands.h"
+#include "app/core/proxy_keys.h"
 #include "app/core/sound_effects.h"
 #include "app/core/window_place.h"
 #include "app/window_commands.h"
@@ -61,7 +62,8 @@ struct Program::Adapters {
   std::unique_ptr<LoadedServices> services;
   std::unique_ptr<Host> host;
   std::unique_ptr<Clock> clock;
-  std::unique_ptr<HttpTransfer> ipwHTTP1, ipwHTTP4cast, ickHTTP1;
+  std::unique_ptr<HttpTransfer> ipwHTTP1, ipwHTTP4cast, ickHTTP1, ickHTTP2, NMHTTP2;
+  std::unique_ptr<DataFiles> data_files;
   std::unique_ptr<Sound> sound;
   std::unique_ptr<Shell> shell;
   std::unique_ptr<Tray> tray;
@@ -93,6 +95,15 @@ ProgramPorts Program::complete(ProgramPorts p, Adapters& a, TForm1& window) {
     a.ickHTTP1 = std::move(ick);
     p.ickHTTP1 = a.ickHTTP1.get();
   }
+  if (p.ickHTTP2 == nullptr) {
+    // Like ickHTTP1 it follows the desktop's proxy settings.
+    auto ick = std::make_unique<CurlHttpTransfer>(pump_events);
+    ick->set_system_proxy(system_proxy_for);
+    a.ickHTTP2 = std::move(ick);
+    p.ickHTTP2 = a.ickHTTP2.get();
+  }
+  p.NMHTTP2 = given_or<CurlHttpTransfer>(p.NMHTTP2, a.NMHTTP2, pump_events);
+  p.data_files = given_or<FolderDataFiles>(p.data_files, a.data_files);
   p.sound = given_or<CanberraSound>(p.sound, a.sound);
   p.shell = given_or<QtShell>(p.shell, a.shell);
   p.tray = given_or<QtTray>(p.tray, a.tray);
@@ -130,6 +141,18 @@ Program::Program(std::string share_dir, ProgramPorts ports)
   forecastButton_ = std::make_unique<ForecastButton>(
       ForecastButton{settings_, *ports_.host, *ports_.data_files, window_, location_, retrieval_, services_,
                      [this](const std::string& address) { show_in_browser(address); }});
+  imageLogic_ = std::make_unique<ImageWindowLogic>(
+      ImageWindowPorts{settings_, *ports_.host, *ports_.data_files, *ports_.ickHTTP2, *ports_.NMHTTP2},
+      ImageWindowShared{state_.received, state_.automatic_fetch, state_.connection_timeout_ms});
+  imageLogic_->play_sound = [this](std::string_view name) { play_sound(name); };
+  imageLogic_->proxy_in_use = [this] { return image_proxy(); };
+  catalogue_ = std::make_unique<CatalogueOpener>(
+      CatalogueOpenerPorts{services_, settings_, *ports_.host, *ports_.shell, *imageLogic_});
+  catalogue_->main_get = [this](const std::string& url, std::string_view referer) {
+    return retrieval_.tagged_get(url, referer);
+  };
+  // Shown once the custom link window is part of the program.
+  catalogue_->show_custom_link_window = [this] { actions_.run_command(cmd::DefineCustomLink); };
   connection_ = std::make_unique<ConnectionManager>(
       settings_, *ports_.host, *ports_.dialup, *ports_.online, window_, state_,
       ConnectionHooks{[this] { retrieval_.abort_all_transfers(); }, [] { QCoreApplication::processEvents(); }});
@@ -199,6 +222,8 @@ void Program::register_commands() {
     if (forecastSimp_) raise_window(forecastSimp_.get());
   });
   a.on(cmd::FireIncidentReport, [this] { show_local_forecast("usfi"); });
+  // Images, and the image and web-link items of Forecasts and Reports.
+  a.on_catalogue([this](const std::string& key) { catalogue_->open_menu_entry(key); });
   // Charts
   a.on(cmd::ViewLogFile, [this] { view_log_file(*ports_.files, *ports_.shell, *ports_.host); });
   // Help
@@ -298,6 +323,8 @@ void Program::connect_retrieval() {
   h.report_status = [this](const std::string& text) {
     if (forecast_) forecast_->show_status(text);
   };
+  h.abort_image_requests = [this] { imageLogic_->abort_second_component(); };
+  h.remove_image_file = [this] { imageLogic_->remove_image_file(); };
   // The main icon shows the conditions as soon as the parser has them.
   parser_.on_conditions = [this](const Readings& r) { tray_->show_conditions(r, ports_.clock->now().hour); };
   QObject::connect(&Timer1, &QTimer::timeout,
@@ -306,6 +333,19 @@ void Program::connect_retrieval() {
     if (!retrieval_.watch_tick(Timer1.interval())) Watcher.stop();
   });
   QObject::connect(&TimerWarningCycle, &QTimer::timeout, [this] { warning_cycle_tick(); });
+}
+
+// ickHTTP2 with ProxyUse: the proxy address of ickHTTP1 (Proxy and
+// ProxyPort) with the user and password that ipwHTTP1 was given.
+ProxySettings Program::image_proxy() {
+  ProxySettings p;
+  p.mode = ProxySettings::Mode::Manual;
+  const ProxyKeys keys = read_proxy_keys(settings_);
+  if (keys.host) p.host = *keys.host;
+  if (keys.port) p.host += ":" + *keys.port;
+  p.user = retrieval_.proxy_ipwHTTP1.user;
+  p.password = retrieval_.proxy_ipwHTTP1.password;
+  return p;
 }
 
 void Program::write_log_record() {
@@ -373,177 +413,186 @@ bool Program::create_window(std::string_view name) {
   }
   if (name == "TfrmCustomWU") {
     customWU_ = std::make_unique<TfrmCustomWU>(*link_);
-    return true;
-  }
-  if (name == "TfrmAbout") {
-    AboutWindowHooks hooks;
-    hooks.site_url = services_.value("maker_web");
-    hooks.support_mail = support_address(services_);
-    hooks.open_address = [this](const std::string& url) { actions_.open_in_browser(url); };
-    hooks.open_help = [this] { open_help(actions_, share_, 0); };
-    hooks.closing_sound = [this] { play_sound("sOkay"); };
-    about_ = std::make_unique<TfrmAbout>(std::move(hooks));
-    return true;
-  }
-  return false;
-}
-
-void Program::create_report_windows() {
-  Host& host = *ports_.host;
-  ForecastWindowHooks hooks;
-  hooks.activated = [this] { reports_->activate(); };
-  hooks.get_it = [this] { reports_->get_it(); };
-  hooks.closing = [this] { reports_->close(); };
-  hooks.open_help = [this] { open_help(actions_, share_, kReportsHelpTopic); };
-  hooks.kind = [this] { return state_.report_kind; };
-  hooks.saved_stamp = [this] {
-    const LocalDateTime now = ports_.clock->now();
-    return ports_.date_format->short_date(now) + " " + ports_.date_format->long_time(now);
-  };
-  hooks.home_page = home_page_address(services_);
-  forecast_ = std::make_unique<TfrmForecast>(settings_, std::move(hooks));
-
-  TextReportsHooks report_hooks;
-  report_hooks.play_sound = [this](std::string_view name) { play_sound(name); };
-  report_hooks.restore_main_window = [this] {
-    if (window_.isMinimized()) window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
-  };
-  reports_ = std::make_unique<TextReports>(
-      TextReportsPorts{settings_, host, *forecast_, window_, location_, readings_, services_, retrieval_, state_},
-      std::move(report_hooks));
-
-  WarningCheckHooks warning_hooks;
-  warning_hooks.show_warning_picture = [this] { tray_->show_warning_picture(); };
-  warning_hooks.dial_if_needed = [this] { return connection_->dial_if_needed(); };
-  warnings_ = std::make_unique<WarningCheck>(
-      WarningCheckPorts{settings_, host, window_, *ports_.clock, *ports_.sound, *ports_.notifications, *forecast_,
-                        location_, services_, retrieval_, state_},
-      std::move(warning_hooks));
-}
-
-void Program::first_show() {
-  Host& host = *ports_.host;
-  if (TOnTray* icon = tray_->icon()) icon->set_active(true);
-  const QRect screen = window_.screen()->availableGeometry();
-  const WindowPoint at = first_show_position(settings_, {window_.x(), window_.y()}, screen.x() + screen.width(),
-                                             screen.y() + screen.height(), window_.width(), window_.height());
-  window_.move(at.left, at.top);
-  window_.repaint();
-  const std::vector<std::string>& problems = ports_.services->problems;
-  host.show_status(problems.empty() ? "Welcome to Cirrodex. Press F1 for help." : "Services file: " + problems.front());
-
-  read_connection_timeout(settings_, host, state_);
-  timer_startup.setInterval(startup_timer_interval(settings_, host));
-  timer_startup.start();
-  if (settings_.flag("AutoWarn") && settings_.get("WarningCycle") != kMissing) {
-    set_warning_cycle(settings_, host, warningTimer_);
-    TimerWarningCycle.start();
-  }
-  presets_.load_presets();
-  window_.show();
-  draw_moon(window_, *ports_.clock, host, support_address(services_));
-  window_.repaint();
-  // The refresh timer's first tick; it sets its own interval from then on.
-  Timer1.start();
-
-  // The proxy settings of the transfer components; a bad ProxyPort is
-  // reported like any other unexpected failure.
-  try {
-    connection_->process_proxy_info(retrieval_.proxy_ipwHTTP1, retrieval_.proxy_ipwHTTP4cast);
-  } catch (const std::exception& e) {
-    host.message_box(e.what(), MessageKind::Warning, MessageButtons::Ok);
-  }
-  read_running_flags(settings_, state_);
-  if (state_.quiet_watch == "y") Watcher.start();
-  const WallpaperCycle cycle = wallpaper_cycle(settings_, host, {TimerWallpaper.isActive(), TimerWallpaper.interval()});
-  TimerWallpaper.setInterval(cycle.interval_ms);
-  if (cycle.enabled)
-    TimerWallpaper.start();
-  else
-    TimerWallpaper.stop();
-  window_.repaint();
-  play_sound("sMax");
-}
-
-void Program::set_startup_timer_enabled(bool enabled) {
-  if (enabled)
-    timer_startup.start();
-  else
-    timer_startup.stop();
-}
-
-void Program::show_tip_of_the_day() {
-  tip_.pick_random_tip();
-  tip_.show();
-  tip_.raise();
-}
-
-void Program::choose_location() {
-  if (!location_window_) {
-    // Building the tree takes a moment: the please-wait window shows it.
-    splash_.busy_while(&window_, [this] {
-      LocationWindowHooks hooks;
-      hooks.fetch = [this](const LocationContext& ctx) {
-        location_ = ctx;
-        retrieval_.fetch_location();
-      };
-      hooks.play_sound = [this](std::string_view name) { play_sound(name); };
+    if (name == "TfrmImage") {
+      image_ = std::make_unique<TfrmImage>(*imageLogic_, host, &window_, [this] { open_help(actions_, share_, 0); });
+      return true;
+    }
+    if (name == "TfrmAbout") {
+      AboutWindowHooks hooks;
+      hooks.site_url = services_.value("maker_web");
+      hooks.support_mail = support_address(services_);
+      hooks.open_address = [this](const std::string& url) { actions_.open_in_browser(url); };
       hooks.open_help = [this] { open_help(actions_, share_, 0); };
-      location_window_ = std::make_unique<TfrmLocation>(LocationTree::builtin(), *ports_.host, std::move(hooks));
-    });
+      hooks.closing_sound = [this] { play_sound("sOkay"); };
+      about_ = std::make_unique<TfrmAbout>(std::move(hooks));
+      return true;
+    }
+    return false;
   }
-  raise_window(location_window_.get());
-}
 
-void Program::show_in_browser(const std::string& address) {
-  // The button's download may have run into the exit.
-  if (retrieval_.closed()) return;
-  if (!browser_) {
-    browser_ = new TfrmBrowser(*ports_.browser_http, *ports_.shell, [this] { play_sound("sOkay"); });
-    browser_->browser()->set_proxy(retrieval_.proxy_ipwHTTP1);
-  }
-  // The window is up while the page loads, so its status line shows how.
-  raise_window(browser_);
-  browser_->browser()->open(QString::fromLatin1(address.data(), static_cast<qsizetype>(address.size())));
-}
-
-void Program::show_local_forecast(const std::string& kind) {
-  if (!localForecast_) {
-    LocalForecastHooks hooks;
-    hooks.open_help = [this] { open_help(actions_, share_, 0); };
-    hooks.closed = [this] {
-      if (window_.isMinimized()) window_.showNormal();
+  void Program::create_report_windows() {
+    Host& host = *ports_.host;
+    ForecastWindowHooks hooks;
+    hooks.activated = [this] { reports_->activate(); };
+    hooks.get_it = [this] { reports_->get_it(); };
+    hooks.closing = [this] { reports_->close(); };
+    hooks.open_help = [this] { open_help(actions_, share_, kReportsHelpTopic); };
+    hooks.kind = [this] { return state_.report_kind; };
+    hooks.saved_stamp = [this] {
+      const LocalDateTime now = ports_.clock->now();
+      return ports_.date_format->short_date(now) + " " + ports_.date_format->long_time(now);
     };
-    localForecast_ = new TfrmLocalForecast(*ports_.browser_http, *ports_.shell, kind, std::move(hooks));
-  }
-  raise_window(localForecast_);
-}
+    hooks.home_page = home_page_address(services_);
+    forecast_ = std::make_unique<TfrmForecast>(settings_, std::move(hooks));
 
-void Program::exit_sequence() {
-  Host& host = *ports_.host;
-  // Nothing may start from here on, and a download still unwinding below
-  // this call (the close came through its event loop) ends quietly.
-  for (QTimer* t : {&Timer1, &timer_startup, &Watcher, &TimerWallpaper, &TimerWarningCycle}) t->stop();
-  retrieval_.close();
-  // An alarm mail still waiting for its server would hold the exit for minutes.
-  ports_.mail->abort();
-  play_sound("sOkay");
-  settings_.set("ShowTips", tip_.show_at_startup() ? "y" : "n");
-  host.pause(250);
-  retrieval_.abort_all_transfers();
-  if (TOnTray* icon = tray_->icon()) icon->set_shown(false);
-  save_window_geometry(settings_, window_.x(), window_.y(), window_.width(), window_.height());
-  QFile::remove(QStringLiteral("Head.txt"));
-  try {
-    connection_->exit_hang_up();
-  } catch (const std::exception&) {
-    host.beep();
+    TextReportsHooks report_hooks;
+    report_hooks.play_sound = [this](std::string_view name) { play_sound(name); };
+    report_hooks.restore_main_window = [this] {
+      if (window_.isMinimized()) window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
+    };
+    reports_ = std::make_unique<TextReports>(
+        TextReportsPorts{settings_, host, *forecast_, window_, location_, readings_, services_, retrieval_, state_},
+        std::move(report_hooks));
+
+    WarningCheckHooks warning_hooks;
+    warning_hooks.show_warning_picture = [this] { tray_->show_warning_picture(); };
+    warning_hooks.dial_if_needed = [this] { return connection_->dial_if_needed(); };
+    warnings_ = std::make_unique<WarningCheck>(
+        WarningCheckPorts{settings_, host, window_, *ports_.clock, *ports_.sound, *ports_.notifications, *forecast_,
+                          location_, services_, retrieval_, state_},
+        std::move(warning_hooks));
   }
-  tip_.close();
-  if (about_) about_->hide();
-  for (QWidget* w :
-       {static_cast<QWidget*>(moon_.get()), static_cast<QWidget*>(more_.get()), static_cast<QWidget*>(forecast_.get()),
-        static_cast<QWidget*>(forecastSimp_.get()), static_cast<QWidget*>(customWU_.get())})
+
+  void Program::first_show() {
+    Host& host = *ports_.host;
+    if (TOnTray* icon = tray_->icon()) icon->set_active(true);
+    const QRect screen = window_.screen()->availableGeometry();
+    const WindowPoint at = first_show_position(settings_, {window_.x(), window_.y()}, screen.x() + screen.width(),
+                                               screen.y() + screen.height(), window_.width(), window_.height());
+    window_.move(at.left, at.top);
+    window_.repaint();
+    const std::vector<std::string>& problems = ports_.services->problems;
+    host.show_status(problems.empty() ? "Welcome to Cirrodex. Press F1 for help."
+                                      : "Services file: " + problems.front());
+
+    read_connection_timeout(settings_, host, state_);
+    timer_startup.setInterval(startup_timer_interval(settings_, host));
+    timer_startup.start();
+    if (settings_.flag("AutoWarn") && settings_.get("WarningCycle") != kMissing) {
+      set_warning_cycle(settings_, host, warningTimer_);
+      TimerWarningCycle.start();
+    }
+    presets_.load_presets();
+    window_.show();
+    draw_moon(window_, *ports_.clock, host, support_address(services_));
+    window_.repaint();
+    // The refresh timer's first tick; it sets its own interval from then on.
+    Timer1.start();
+
+    // The proxy settings of the transfer components; a bad ProxyPort is
+    // reported like any other unexpected failure.
+    try {
+      connection_->process_proxy_info(retrieval_.proxy_ipwHTTP1, retrieval_.proxy_ipwHTTP4cast);
+    } catch (const std::exception& e) {
+      host.message_box(e.what(), MessageKind::Warning, MessageButtons::Ok);
+    }
+    read_running_flags(settings_, state_);
+    if (state_.quiet_watch == "y") Watcher.start();
+    const WallpaperCycle cycle =
+        wallpaper_cycle(settings_, host, {TimerWallpaper.isActive(), TimerWallpaper.interval()});
+    TimerWallpaper.setInterval(cycle.interval_ms);
+    if (cycle.enabled)
+      TimerWallpaper.start();
+    else
+      TimerWallpaper.stop();
+    window_.repaint();
+    play_sound("sMax");
+  }
+
+  void Program::set_startup_timer_enabled(bool enabled) {
+    if (enabled)
+      timer_startup.start();
+    else
+      timer_startup.stop();
+  }
+
+  void Program::show_tip_of_the_day() {
+    tip_.pick_random_tip();
+    tip_.show();
+    tip_.raise();
+  }
+
+  void Program::choose_location() {
+    if (!location_window_) {
+      // Building the tree takes a moment: the please-wait window shows it.
+      splash_.busy_while(&window_, [this] {
+        LocationWindowHooks hooks;
+        hooks.fetch = [this](const LocationContext& ctx) {
+          location_ = ctx;
+          retrieval_.fetch_location();
+        };
+        hooks.play_sound = [this](std::string_view name) { play_sound(name); };
+        hooks.open_help = [this] { open_help(actions_, share_, 0); };
+        location_window_ = std::make_unique<TfrmLocation>(LocationTree::builtin(), *ports_.host, std::move(hooks));
+      });
+    }
+    raise_window(location_window_.get());
+  }
+
+  void Program::show_in_browser(const std::string& address) {
+    // The button's download may have run into the exit.
+    if (retrieval_.closed()) return;
+    if (!browser_) {
+      browser_ = new TfrmBrowser(*ports_.browser_http, *ports_.shell, [this] { play_sound("sOkay"); });
+      browser_->browser()->set_proxy(retrieval_.proxy_ipwHTTP1);
+    }
+    // The window is up while the page loads, so its status line shows how.
+    raise_window(browser_);
+    browser_->browser()->open(QString::fromLatin1(address.data(), static_cast<qsizetype>(address.size())));
+  }
+
+  void Program::show_local_forecast(const std::string& kind) {
+    if (!localForecast_) {
+      LocalForecastHooks hooks;
+      hooks.open_help = [this] { open_help(actions_, share_, 0); };
+      hooks.closed = [this] {
+        if (window_.isMinimized()) window_.showNormal();
+      };
+      localForecast_ = new TfrmLocalForecast(*ports_.browser_http, *ports_.shell, kind, std::move(hooks));
+    }
+    raise_window(localForecast_);
+  }
+
+  void Program::exit_sequence() {
+    Host& host = *ports_.host;
+    // Nothing may start from here on, and a download still unwinding below
+    // this call (the close came through its event loop) ends quietly.
+    for (QTimer* t : {&Timer1, &timer_startup, &Watcher, &TimerWallpaper, &TimerWarningCycle}) t->stop();
+    retrieval_.close();
+    imageLogic_->close_program();
+    // An alarm mail still waiting for its server would hold the exit for minutes.
+    ports_.mail->abort();
+    play_sound("sOkay");
+    settings_.set("ShowTips", tip_.show_at_startup() ? "y" : "n");
+    host.pause(250);
+    retrieval_.abort_all_transfers();
+    if (TOnTray* icon = tray_->icon()) icon->set_shown(false);
+    save_window_geometry(settings_, window_.x(), window_.y(), window_.width(), window_.height());
+    QFile::remove(QStringLiteral("Head.txt"));
+    try {
+      connection_->exit_hang_up();
+    } catch (const std::exception&) {
+      host.beep();
+    }
+    tip_.close();
+    if (about_) about_->hide();
+    for (QWidget* w : {static_cast<QWidget*>(moon_.get()), static_cast<QWidget*>(more_.get()),
+                       static_cast<QWidget*>(forecast_.get()), static_cast<QWidget*>(forecastSimp_.get()),
+                       static_cast<QWidget*>(customWU_.get())})
+      return true;
+  }
+  if (image_) image_->hide();
+  for (QWidget* w : {static_cast<QWidget*>(moon_.get()), static_cast<QWidget*>(more_.get())})
     if (w) w->hide();
   // A page still loading ends; the browser windows go without their closing
   // sounds, once whatever runs below this call has returned.

@@ -23,6 +23,7 @@
 #include "app/core/warning_check.h"
 #include "app/custom_link_window.h"
 #include "app/forecast_window.h"
+#include "app/image_window.h"
 #include "app/local_forecast_window.h"
 #include "app/location_window.h"
 #include "app/main_tray.h"
@@ -33,6 +34,8 @@
 #include "app/tip_window.h"
 #include "conditions/parse_stats.h"
 #include "conditions/readings.h"
+#include "images/catalogue_opener.h"
+#include "images/image_window.h"
 #include "locations/presets.h"
 #include "platform/append_file.h"
 #include "platform/clock.h"
@@ -67,6 +70,10 @@ struct ProgramPorts {
   HttpTransfer* ipwHTTP1 = nullptr;
   HttpTransfer* ipwHTTP4cast = nullptr;
   HttpTransfer* ickHTTP1 = nullptr;  // the system-proxy path
+  // The image window's: the pictures, and the tagged requests of web links.
+  HttpTransfer* ickHTTP2 = nullptr;
+  HttpTransfer* NMHTTP2 = nullptr;
+  DataFiles* data_files = nullptr;  // the downloaded pictures in the data folder
   Sound* sound = nullptr;
   Shell* shell = nullptr;
   Tray* tray = nullptr;
@@ -111,6 +118,8 @@ class Program final : public StartupPorts {
   TfrmLocation* location_window() { return location_window_.get(); }
   TfrmPleaseWait& please_wait() { return splash_; }
   TfrmMoon* moon_window() { return moon_.get(); }
+  TfrmImage* image_window() { return image_.get(); }
+  CatalogueOpener& catalogue() { return *catalogue_; }
   Tfrm_more* more_data_window() { return more_.get(); }
   TfrmForecastSimp* simple_forecast_window() { return forecastSimp_.get(); }
   TfrmCustomWU* custom_link_window() { return customWU_.get(); }
@@ -155,6 +164,7 @@ class Program final : public StartupPorts {
   // The internal browser, made on first use, showing the address.
   void show_in_browser(const std::string& address);
   void show_local_forecast(const std::string& kind);
+  ProxySettings image_proxy();
 
   std::string share_;
   TForm1 window_;
@@ -202,6 +212,12 @@ class Program final : public StartupPorts {
   std::unique_ptr<ForecastButton> forecastButton_;
   QPointer<TfrmBrowser> browser_;
   QPointer<TfrmLocalForecast> localForecast_;
+
+  // The image window: its logic is the program's from the start (aborting
+  // and the exit reach it), the window is made with the others.
+  std::unique_ptr<ImageWindowLogic> imageLogic_;
+  std::unique_ptr<CatalogueOpener> catalogue_;
+  std::unique_ptr<TfrmImage> image_;
 
   QTimer Timer1, timer_startup, Watcher, TimerWallpaper, TimerWarningCycle;
   QtCycleTimer warningTimer_{TimerWarningCycle};

@@ -21,6 +21,9 @@ namespace {
 constexpr const char* kProtocols = "http,https,ftp";
 constexpr int kPollMs = 30;
 
+static_assert(kErrorHostNotFound == CURLE_COULDNT_RESOLVE_HOST && kErrorCannotConnect == CURLE_COULDNT_CONNECT &&
+              kErrorTimedOut == CURLE_OPERATION_TIMEDOUT);
+
 std::string too_large_text() { return "The document is larger than " + std::to_string(kMaxBodyBytes >> 20) + " MB"; }
 
 void global_init() {
@@ -145,7 +148,7 @@ bool is_bare_file_name(std::string_view name) {
 // until the loop hands them over.
 struct CurlHttpTransfer::Run {
   struct Event {
-    enum class Kind { Status, Connected, Header, Piece } kind;
+    enum class Kind { Status, Connected, Reply, Redirect, Header, Piece } kind;
     std::string a, b;
     std::int64_t n = 0;
   };
@@ -172,6 +175,7 @@ struct CurlHttpTransfer::Run {
   bool headers_done = false;
   bool final_response = false;
   bool has_location = false;
+  std::string location;
   long status = 0;
   std::string reason;
   std::vector<std::pair<std::string, std::string>> headers;
@@ -230,6 +234,12 @@ struct CurlHttpTransfer::Run {
         case Event::Kind::Connected:
           events.on_connected(e.a);
           break;
+        case Event::Kind::Reply:
+          events.on_reply(static_cast<int>(e.n), e.a);
+          break;
+        case Event::Kind::Redirect:
+          events.on_redirect(e.a);
+          break;
         case Event::Kind::Header:
           events.on_header(e.a, e.b);
           break;
@@ -247,6 +257,7 @@ struct CurlHttpTransfer::Run {
     if (line.starts_with("HTTP/")) {
       http = true;
       headers_done = final_response = has_location = false;
+      location.clear();
       headers.clear();
       const std::size_t space = line.find(' ');
       const std::string rest = space == std::string_view::npos ? "" : text::trim(line.substr(space + 1));
@@ -264,11 +275,13 @@ struct CurlHttpTransfer::Run {
       if (status < 200 || redirect) {
         // libcurl skips a followed redirect's page; the next answer may
         // come from an FTP server.
+        if (redirect) push(Event::Kind::Redirect, location);
         headers.clear();
         http = false;
         return true;
       }
       final_response = true;
+      push(Event::Kind::Reply, reason, {}, status);
       for (auto& [field, value] : headers) push(Event::Kind::Header, std::move(field), std::move(value));
       headers.clear();
       if (status >= 400) {
@@ -290,7 +303,10 @@ struct CurlHttpTransfer::Run {
       if (final_response) push(Event::Kind::Header, std::move(field), std::move(value));  // a trailer
       return true;
     }
-    if (text::iequals(field, "Location")) has_location = true;
+    if (text::iequals(field, "Location")) {
+      has_location = true;
+      location = value;
+    }
     headers.emplace_back(std::move(field), std::move(value));
     return true;
   }

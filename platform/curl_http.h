@@ -13,6 +13,8 @@
 //   on_connected "Connected to ADDRESS:PORT"
 //   on_status "Waiting for the server response..."
 //   on_status "Successfully received the response from HOST..."
+//   on_redirect for each redirect followed (then the phases again as needed)
+//   on_reply with the final response's status line (not for ftp)
 //   on_header for each header line of the final response (not those of
 //     redirects; for ftp a "Content-Length" when the server tells the size)
 //   on_transfer for each body piece

@@ -10,6 +10,10 @@
 
 namespace cirrodex {
 
+std::optional<std::string> FolderDataFiles::read(const std::string& name, std::size_t max_bytes) {
+  return read_whole_file(name, max_bytes).bytes;
+}
+
 bool FolderDataFiles::exists(const std::string& name) {
   struct stat st {};
   return ::stat(name.c_str(), &st) == 0;

@@ -38,6 +38,12 @@ struct HttpRequest {
   std::string site_user, site_password;  // HTTP authentication, when set
 };
 
+// Codes of on_error and TransferError that callers tell apart: 400 and up
+// are HTTP statuses; these are libcurl's numbers (the adapter checks them).
+inline constexpr int kErrorHostNotFound = 6;
+inline constexpr int kErrorCannotConnect = 7;
+inline constexpr int kErrorTimedOut = 28;
+
 // What went wrong, in words fit for the status line.
 class TransferError : public std::runtime_error {
  public:
@@ -52,6 +58,14 @@ class HttpEvents {
  public:
   virtual ~HttpEvents() = default;
   virtual void on_start() {}
+  // The status line of the final HTTP response ("200", "OK"), before its
+  // headers; also for an error page (its on_error follows). Not for FTP.
+  virtual void on_reply(int status, const std::string& reason) {
+    (void)status;
+    (void)reason;
+  }
+  // A redirect is followed to location.
+  virtual void on_redirect(const std::string& location) { (void)location; }
   // Every response header line; the field as the server sent it.
   virtual void on_header(const std::string& field, const std::string& value) {
     (void)field;

@@ -114,8 +114,14 @@ struct Recorder : HttpEvents {
   int error_code = 0;
   std::string error_text;
   std::function<void()> on_piece;
+  // The status lines and redirects, apart from the log.
+  std::vector<std::string> replies;
 
   void on_start() override { log.push_back("start"); }
+  void on_reply(int status, const std::string& reason) override {
+    replies.push_back(std::to_string(status) + " " + reason);
+  }
+  void on_redirect(const std::string& location) override { replies.push_back("redirect " + location); }
   void on_status(const std::string& t) override {
     for (const char* phrase : {"Looking up IP", "Connecting to the sock", "Waiting for the", "Successfully rec"})
       if (t.find(phrase) != std::string::npos) return log.push_back(std::string("status: ") + phrase);
@@ -339,6 +345,16 @@ TEST_F(HttpTest, RedirectsAreFollowedAndOnlyTheDocumentsHeadersReported) {
   EXPECT_EQ(ev.header("Content-Length"), std::vector<std::string>{"11000"});
   EXPECT_THAT(ev.header("Location"), IsEmpty());
   EXPECT_EQ(take_requests().size(), 11u);
+}
+
+TEST_F(HttpTest, TheFinalStatusLineAndEachRedirectAreReported) {
+  Recorder ev;
+  http_.get(request("/redirect/2"), ev);
+  EXPECT_THAT(ev.replies, ElementsAre("redirect /redirect/1", "redirect /plain", "200 OK"));
+  Recorder missing;
+  EXPECT_THROW(http_.get(request("/404"), missing), TransferError);
+  EXPECT_THAT(missing.replies, ElementsAre("404 Not Found"));
+  EXPECT_EQ(missing.error_code, 404);
 }
 
 TEST_F(HttpTest, RefererUserAgentAndSiteLoginAreSentExactly) {

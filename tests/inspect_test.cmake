@@ -162,6 +162,45 @@ if(NOT count EQUAL 3356)
   message(SEND_ERROR "tree: ${count} lines, expected 3356")
 endif()
 expect_lines("tree" "${out}" "Continent" "\tAfrica" "\t\t\t\tMuscle_Shoals")
+
+# catalogue: the image selector's fixed nodes in tree order: depth, caption
+# (inner spaces kept), the address with the host of the user's services file.
+set(catalogue_config ${CMAKE_CURRENT_BINARY_DIR}/inspect_catalogue_config)
+file(REMOVE_RECURSE ${catalogue_config})
+file(WRITE ${catalogue_config}/cirrodex/services.conf "purdue_weather = http://127.0.0.1:8471\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_CONFIG_HOME=${catalogue_config} ${INSPECT} catalogue
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
+expect_code("catalogue" ${code} 0)
+if(NOT err STREQUAL "")
+  message(SEND_ERROR "catalogue: unexpected errors:\n${err}")
+endif()
+string(REGEX MATCHALL "\n" lines "${out}")
+list(LENGTH lines count)
+if(NOT count EQUAL 175)
+  message(SEND_ERROR "catalogue: ${count} lines, expected 175")
+endif()
+string(REGEX MATCH "^[^\n]*\n" first "${out}")
+if(NOT first STREQUAL "0\tNone\tNone\n")
+  message(SEND_ERROR "catalogue: the first node is [${first}]")
+endif()
+expect_lines("catalogue" "${out}"
+  "0\tRadar Images\t"
+  "1\tRegional/State Radar\t"
+  "1\tUS Radar Image - Purdue\thttp://127.0.0.1:8471/radar/rad.gif"
+  "1\tGMS-5   more ->\t"
+  "2\tGOES-8 Color Infrared (Nevada Upper region)\thttp://www.rap.ucar.edu/weather/satellite/latest_WMC_ir.jpg"
+  "2\t- details about the image above\t- details about GOES-East Infrared Enhanced"
+  "1\t- about the 300mb Wind Speeds\tabout the 300mb Wind Speeds"
+  "1\tConstant Height plot -  3,000 ft.\thttp://weather.unisys.com/upper_air/ua_3000ft.gif"
+  "0\tView the Earth from the Moon (now)\tEarth from the Moon (now)"
+  "2\tAdd/Remove Your Own Weather Cams\t"
+  "1\tAdd/Remove Your Own Radar Images\t")
+string(REGEX MATCH "[^\n]*\n$" last "${out}")
+if(NOT last STREQUAL "1\tAdd/Remove Your Own Radar Images\t\n")
+  message(SEND_ERROR "catalogue: the last node is [${last}]")
+endif()
+run_tool(out code catalogue extra)
+expect_code("catalogue usage" ${code} 2)
 run_tool(out code url)
 expect_code("url usage" ${code} 2)
 

@@ -44,6 +44,8 @@ struct FakePorts {
   fakes::FakeHost host{log};
   fakes::FakeClock clock;
   fakes::FakeHttpTransfer ipw{log}, cast{log}, ick{log};
+  fakes::FakeDataFiles data_files{log};
+  fakes::FakeHttpTransfer ick2{log, "ickHTTP2", &data_files}, nm2{log, "NMHTTP2"};
   fakes::FakeSound sound{log};
   fakes::FakeShell shell{log};
   fakes::FakeTray tray{log};
@@ -75,6 +77,9 @@ struct FakePorts {
     p.ipwHTTP1 = &ipw;
     p.ipwHTTP4cast = &cast;
     p.ickHTTP1 = &ick;
+    p.ickHTTP2 = &ick2;
+    p.NMHTTP2 = &nm2;
+    p.data_files = &data_files;
     p.sound = &sound;
     p.shell = &shell;
     p.tray = &tray;
@@ -620,6 +625,66 @@ TEST_F(ProgramOnFakes, TheForecastsMenuOpensTheSimpleForecastTheCustomLinkAndThe
   local->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(program.local_forecast_window(), nullptr);
+  program.main_window().close();
+}
+
+TEST_F(ProgramOnFakes, AMenuImageOpensInTheImageWindowAndAbortingDeletesItsFile) {
+  FakePorts f;
+  f.services.services.override_with("nws_radar = http://radar.test\n", "test");
+  const FileRead loop = read_whole_file(std::string(CIRRODEX_TEST_DATA) + "/images/animated.gif");
+  ASSERT_TRUE(loop.bytes);
+  f.ick2.script_body("http://radar.test/ridge/standard/CONUS_loop.gif", *loop.bytes);
+
+  Program program(CIRRODEX_SHARE_DIR, f.ports());
+  program.start();
+  QAction* radar = program.main_window().menus().action(MenuName::Images, {"Mini-Radar (6 hr. loop)"});
+  ASSERT_NE(radar, nullptr);
+  program.main_window().menus().refresh_enabled();
+  EXPECT_TRUE(radar->isEnabled());
+  radar->trigger();
+
+  TfrmImage* window = program.image_window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("US Radar (6-hour Animation) - IWIN"));
+  EXPECT_EQ(window->shown_frame().size(), QSize(4, 4));
+  EXPECT_EQ(window->frame_interval_ms(), 100) << "the loop plays at its own pace";
+  EXPECT_EQ(f.host.status(), "Thank you for using Cirrodex...");
+  EXPECT_EQ(program.retrieval().received_flag(), "") << "the shared flag is cleared after the fetch";
+  EXPECT_TRUE(f.data_files.exists("CONUS_loop.gif"));
+
+  f.log.clear();
+  program.main_window().menus().action(MenuName::GetStats, {"&Abort Cirrodex data retrieval"})->trigger();
+  EXPECT_TRUE(in_order(f.log, {"status: Closing internal connections...", "pause: 500", "status: Connection Aborted...",
+                               "pause: 100", "remove: CONUS_loop.gif"}))
+      << ::testing::PrintToString(f.log.entries);
+  program.main_window().close();
+}
+
+TEST_F(ProgramOnFakes, WebLinksOpenTheBrowserAndSendTheirTaggedRequestOnTheirPath) {
+  FakePorts f;
+  f.services.services.override_with(
+      "ski_reports = http://ski.test\nlightning_network = http://lightning.test\nroad_arkansas = http://ar.test\n",
+      "test");
+  f.nm2.script_body("http://ski.test/ski-reports", "<html>snow</html>");
+  f.ipw.script_body("http://lightning.test/", "<html>flash</html>");
+  Program program(CIRRODEX_SHARE_DIR, f.ports());
+  program.start();
+  PopupMenus& menus = program.main_window().menus();
+  menus.action(MenuName::Reports, {"Ski Reports..."})->trigger();
+  EXPECT_TRUE(in_order(f.log, {"open: http://ski.test/ski-reports", "NMHTTP2 get: http://ski.test/ski-reports",
+                               "status: Get Succeeded"}));
+  EXPECT_EQ(f.nm2.requests().back().referer, "Cirrodex_by_Velmoraworks-ski_reports_link");
+
+  menus.action(MenuName::Reports, {"Lightning Network..."})->trigger();
+  EXPECT_TRUE(in_order(f.log, {"open: http://lightning.test/", "get: http://lightning.test/"}));
+  EXPECT_EQ(f.ipw.requests().back().referer, "Cirrodex_by_Velmoraworks_link");
+  EXPECT_EQ(program.retrieval().received_page(), "") << "the page is not kept";
+
+  // The Arkansas page's request fails on ipwHTTP1 (no script): a beep, no error report.
+  f.log.clear();
+  EXPECT_NO_THROW(menus.action(MenuName::Reports, {"&Travel Info", "&Road Conditions", "Arkansas"})->trigger());
+  EXPECT_TRUE(in_order(f.log, {"open: http://ar.test/", "get: http://ar.test/", "beep"}));
   program.main_window().close();
 }
 

@@ -76,7 +76,7 @@ void RetrievalCycle::IpwEvents::on_transfer(std::int64_t bytes_so_far, std::stri
 void RetrievalCycle::IpwEvents::on_end() {
   if (c_.closed_) return;
   c_.status("Transfer complete...");
-  c_.received_ = "Y";
+  c_.state_.received = "Y";
 }
 
 void RetrievalCycle::IpwEvents::on_error(int, const std::string& description) {
@@ -108,7 +108,7 @@ void RetrievalCycle::IckEvents::on_transfer(std::int64_t bytes_so_far, std::stri
 void RetrievalCycle::IckEvents::on_end() {
   if (c_.closed_) return;
   c_.host_.show_status("Transfer complete...");
-  c_.received_ = "Y";
+  c_.state_.received = "Y";
 }
 
 void RetrievalCycle::IckEvents::on_error(int, const std::string&) {
@@ -168,7 +168,7 @@ void RetrievalCycle::stats_now(bool from_preset) {
     }
     received_page_.clear();
   }
-  received_.clear();
+  state_.received.clear();
   if (from_preset && presets_.removal_mode()) {
     presets_.rewrite_presets(ctx_.requested);
     return;
@@ -303,10 +303,10 @@ void run_reading_steps(const RetrievalHooks& hooks, Settings& settings, Host& ho
 
 void RetrievalCycle::after_transfer() {
   run_reading_steps(
-      hooks, settings_, host_, received_ == "Y",
+      hooks, settings_, host_, state_.received == "Y",
       [this] { parser_.parse_stats(document_, state_.automatic_fetch == "y"); },
       [this] {
-        received_.clear();
+        state_.received.clear();
         ctx_.requested.clear();
       },
       [this] { return closed_; });
@@ -462,22 +462,12 @@ bool RetrievalCycle::tagged_request(const std::string& url, std::string_view tag
 }
 
 std::optional<std::string> RetrievalCycle::ipw_text(const std::string& url, std::string_view referer) {
-  HttpRequest request;
-  request.url = url;
-  request.referer = referer;
-  request.user_agent = kAgent;
-  request.timeout_ms = state_.connection_timeout_ms;
-  request.proxy = proxy_ipwHTTP1;
-  received_page_.clear();
-  std::optional<std::string> text;
   try {
-    t_.ipwHTTP1.get(request, ipw_events_);
-    text = received_page_;
+    return tagged_get(url, referer);
   } catch (const std::exception&) {
     // The error event has shown why; the caller says what failed.
+    return std::nullopt;
   }
-  received_page_.clear();
-  return text;
 }
 
 bool RetrievalCycle::fetch_report(const std::string& url, std::string_view referer) {
@@ -497,6 +487,22 @@ bool RetrievalCycle::fetch_report(const std::string& url, std::string_view refer
   return !closed_;
 }
 
+std::string RetrievalCycle::tagged_get(const std::string& url, std::string_view referer) {
+  HttpRequest request;
+  request.url = url;
+  request.referer = referer;
+  request.user_agent = kAgent;
+  request.timeout_ms = state_.connection_timeout_ms;
+  request.proxy = proxy_ipwHTTP1;
+  received_page_.clear();
+  struct Clear {
+    std::string& page;
+    ~Clear() { page.clear(); }
+  } clear{received_page_};
+  t_.ipwHTTP1.get(request, ipw_events_);
+  return received_page_;
+}
+
 void RetrievalCycle::abort_all_transfers() {
   host_.show_status("Closing internal connections...");
   for (HttpTransfer* t : {&t_.ipwHTTP1, &t_.ipwHTTP4cast}) {
@@ -505,8 +511,10 @@ void RetrievalCycle::abort_all_transfers() {
     } catch (const std::exception&) {
     }
   }
+  if (hooks.abort_image_requests) hooks.abort_image_requests();
   host_.show_status("Connection Aborted...");
   host_.pause(100);
+  if (hooks.remove_image_file) hooks.remove_image_file();
 }
 
 void RetrievalCycle::close() {

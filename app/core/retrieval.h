@@ -59,6 +59,11 @@ struct RetrievalHooks {
   // The report window's status bar, for the transfer texts while a report
   // kind is set.
   std::function<void(const std::string&)> report_status;
+  // The image window's part of aborting all transfers: its second
+  // component is aborted after the main window's two, and its image file is
+  // deleted last.
+  std::function<void()> abort_image_requests;
+  std::function<void()> remove_image_file;
 };
 
 // The transfer components of the main window.
@@ -142,6 +147,11 @@ class RetrievalCycle {
   bool fetch_report(const std::string& url, std::string_view referer);
   // The page of the last report fetch; the report steps clean it in place.
   std::string& report_page() { return report_page_; }
+  // A GET on ipwHTTP1 with the given Referer (the catalogue's tagged
+  // requests, the Earth view's page): the text the events collected. A
+  // failure is thrown to the caller; the received-page buffer is left
+  // empty either way.
+  std::string tagged_get(const std::string& url, std::string_view referer);
   // The abort command: ipwHTTP1 and ipwHTTP4cast, with its status texts.
   void abort_all_transfers();
   // At exit: every component is aborted and whatever a running retrieval
@@ -154,7 +164,7 @@ class RetrievalCycle {
   bool closed() const { return closed_; }
   const std::string& conditions_address() const { return url_; }
   const std::string& received_page() const { return received_page_; }
-  const std::string& received_flag() const { return received_; }
+  const std::string& received_flag() const { return state_.received; }
   // The document of the download being processed (empty between retrievals).
   const std::string& document() const { return document_; }
 
@@ -228,7 +238,6 @@ class RetrievalCycle {
   std::string received_page_, document_;
   std::string report_page_;
   std::string announced_;
-  std::string received_;
   bool counter_sent_ = false;
   int depth_ = 0;
   bool closed_ = false;

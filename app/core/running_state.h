@@ -22,6 +22,9 @@ struct RunningState {
   // The text report kind ("f", "cd", ...) while the report window is open:
   // the transfer status texts then go to that window.
   std::string report_kind;
+  // "Y" once a transfer has ended well, else empty: the conditions
+  // retrieval and the image window set, read and clear this one flag.
+  std::string received;
 };
 
 // The time-out from Timeout ("240000" when missing); a value that is not a

@@ -14,6 +14,11 @@ class FakeDataFiles final : public DataFiles {
  public:
   explicit FakeDataFiles(CallLog& log) : log_(log) {}
 
+  std::optional<std::string> read(const std::string& name, std::size_t max_bytes) override {
+    const auto it = files_.find(name);
+    if (it == files_.end() || it->second.size() > max_bytes) return std::nullopt;
+    return it->second;
+  }
   bool exists(const std::string& name) override { return files_.contains(name); }
   bool write(const std::string& name, std::string_view bytes) override {
     if (fail_writes) {
@@ -31,7 +36,9 @@ class FakeDataFiles final : public DataFiles {
   }
   std::string path(const std::string& name) override { return "/data/" + name; }
 
+  // A file as a download leaves it (no call recorded).
   void put(const std::string& name, std::string content) { files_[name] = std::move(content); }
+  const std::map<std::string, std::string>& files() const { return files_; }
   // The file's bytes; "<none>" when it does not exist.
   std::string content(const std::string& name) const {
     const auto it = files_.find(name);

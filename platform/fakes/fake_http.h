@@ -4,9 +4,12 @@
 //   get: URL          (NAME get: URL when the fake has a name)
 // Events of a scripted answer, in the order the real component gives them:
 // start, the four phase texts with connected, any further phase texts, the
-// headers, the pieces (the after_piece hook runs after each one), then end,
-// or the scripted error, then disconnected. An address with no script fails
-// with 404 Not Found.
+// reply's status line (200 OK; the scripted error's when its code is an
+// HTTP status; none for an error before any piece), the headers, the pieces (the after_piece hook runs after
+// each one), then end, or the scripted error, then disconnected. An address
+// with no script fails with 404 Not Found. Given data files, a successful
+// GET with a local file writes it there, as the real component writes the
+// working folder.
 
 #include <algorithm>
 #include <cstdint>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "platform/fakes/call_log.h"
+#include "platform/fakes/fake_data_files.h"
 #include "platform/http.h"
 
 namespace cirrodex::fakes {
@@ -37,7 +41,8 @@ class FakeHttpTransfer final : public HttpTransfer {
     bool end = true;
   };
 
-  explicit FakeHttpTransfer(CallLog& log, std::string name = {}) : log_(log), name_(std::move(name)) {}
+  explicit FakeHttpTransfer(CallLog& log, std::string name = {}, FakeDataFiles* disk = nullptr)
+      : log_(log), name_(std::move(name)), disk_(disk) {}
 
   void script(const std::string& url, Reply reply) { replies_[url] = std::move(reply); }
   // The whole body with its Content-Length, in `pieces` pieces of about
@@ -82,7 +87,10 @@ class FakeHttpTransfer final : public HttpTransfer {
 
     events.on_start();
     const auto it = replies_.find(request.url);
-    if (it == replies_.end()) fail(events, 404, "404 Not Found", false);
+    if (it == replies_.end()) {
+      events.on_reply(404, "Not Found");
+      fail(events, 404, "404 Not Found", false);
+    }
     const Reply reply = it->second;  // a hook may script again
     const std::string host = "server";
     events.on_status("Looking up IP address of " + host + "...");
@@ -91,6 +99,10 @@ class FakeHttpTransfer final : public HttpTransfer {
     events.on_status("Waiting for the server response...");
     events.on_status("Successfully received the response from " + host + "...");
     for (const std::string& text : reply.statuses) events.on_status(text);
+    if (reply.error_code >= 400)
+      events.on_reply(reply.error_code, reply.error.substr(std::min(reply.error.size(), reply.error.find(' ') + 1)));
+    else if (reply.error.empty() || !reply.pieces.empty())
+      events.on_reply(200, "OK");  // a failure part way came after the reply
     for (const auto& [field, value] : reply.headers) events.on_header(field, value);
     std::int64_t bytes = 0;
     std::string body;
@@ -104,7 +116,10 @@ class FakeHttpTransfer final : public HttpTransfer {
     if (aborted_) fail(events, 42, "Connection Aborted", true);
     if (!reply.error.empty()) fail(events, reply.error_code, reply.error, true);
     if (!reply.end) return;
-    if (!request.local_file.empty()) files_[request.local_file] = body;
+    if (!request.local_file.empty()) {
+      files_[request.local_file] = body;
+      if (disk_ != nullptr) disk_->put(request.local_file, body);
+    }
     events.on_end();
     events.on_disconnected("Disconnected");
   }
@@ -122,6 +137,7 @@ class FakeHttpTransfer final : public HttpTransfer {
 
   CallLog& log_;
   std::string name_;
+  FakeDataFiles* disk_;
   std::map<std::string, Reply> replies_;
   std::vector<HttpRequest> requests_;
   std::map<std::string, std::string> files_;

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Local servers for the transfer component's tests, on 127.0.0.1 only.
 
-    http_server.py            HTTP server (also acts as a proxy: a request
+    http_server.py [--files DIR]
+                              HTTP server (also acts as a proxy: a request
                               line with an absolute address is served by
                               its path and recorded as it came)
     http_server.py ftp DIR    anonymous read-only FTP server of DIR
@@ -24,6 +25,11 @@ HTTP routes (the query string is ignored for routing):
     /page.html        an HTML page with that picture and a link to
                       /scripted.html
     /scripted.html    an HTML page with a script
+    /files/NAME       the file NAME of the --files folder, with its length
+                      and a picture type by its extension
+    /slow-files/NAME  the same file in pieces of 64 bytes, 20 ms apart
+    /page/ANYTHING    200 with a small HTML page (what a web server sends
+                      for a picture it no longer has)
     /_requests        the requests recorded since the last call, one a line:
                       path, Referer, User-Agent, Authorization,
                       Proxy-Authorization, tab-separated, "<none>" when absent
@@ -31,6 +37,7 @@ HTTP routes (the query string is ignored for routing):
 
 import http.server
 import struct
+import pathlib
 import sys
 import threading
 import time
@@ -158,6 +165,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     self.wfile.write(piece)
             if path == "/huge":
                 self.end_chunks()
+        elif path.startswith("/files/") or path.startswith("/slow-files/"):
+            self.serve_file(path.split("/", 2)[2], slow=path.startswith("/slow-files/"))
+        elif path.startswith("/page/"):
+            self.send_plain(200, b"<html><head><title>Moved</title></head><body>This map has moved.</body></html>\n",
+                            "text/html")
         elif path == "/slow":
             self.start_chunked()
             for i in range(200):
@@ -172,6 +184,33 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_plain(200, SCRIPTED, "text/html")
         else:
             self.send_plain(404, b"no such route\n")
+
+
+    def serve_file(self, name, slow):
+        if FILES is None or "/" in name or name.startswith("."):
+            self.send_plain(404, b"no such file\n")
+            return
+        try:
+            body = (FILES / name).read_bytes()
+        except OSError:
+            self.send_plain(404, b"no such file\n")
+            return
+        types = {".gif": "image/gif", ".jpg": "image/jpeg", ".png": "image/png", ".bmp": "image/bmp"}
+        kind = types.get(pathlib.Path(name).suffix.lower(), "application/octet-stream")
+        if not slow:
+            self.send_plain(200, body, kind)
+            return
+        self.send_response(200)
+        self.send_header("Content-Type", kind)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        for i in range(0, len(body), 64):
+            self.wfile.write(body[i:i + 64])
+            self.wfile.flush()
+            time.sleep(0.02)
+
+
+FILES = None
 
 
 class Server(http.server.ThreadingHTTPServer):
@@ -211,4 +250,6 @@ if __name__ == "__main__":
     if len(sys.argv) == 3 and sys.argv[1] == "ftp":
         serve_ftp(sys.argv[2])
     else:
+        if len(sys.argv) == 3 and sys.argv[1] == "--files":
+            FILES = pathlib.Path(sys.argv[2])
         serve_http()

@@ -23,6 +23,7 @@ int run_location(const std::vector<std::string>& args);
 int run_url(const std::vector<std::string>& args);
 int run_station(const std::vector<std::string>& args);
 int run_tree(const std::vector<std::string>& args);
+int run_catalogue(const std::vector<std::string>& args);
 int run_skin(const std::vector<std::string>& args);
 int run_skin_render(const std::vector<std::string>& args);
 int run_moon(const std::vector<std::string>& args);

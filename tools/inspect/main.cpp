@@ -33,6 +33,7 @@ constexpr const char* kUsage =
     "       cirrodex-inspect url [--raw] STRING\n"
     "       cirrodex-inspect station CITY KEY [COUNTRY]\n"
     "       cirrodex-inspect tree\n"
+    "       cirrodex-inspect catalogue\n"
     "       cirrodex-inspect moon INSTANT [LATITUDE LONGITUDE]\n"
     "       cirrodex-inspect metar FILE\n"
     "       cirrodex-inspect after [--metric] [--raw] [--location STRING] [--set KEY=VALUE ...]\n"
@@ -193,6 +194,7 @@ int main(int argc, char** argv) {
   if (command == "url") return run_url(args);
   if (command == "station") return run_station(args);
   if (command == "tree") return run_tree(args);
+  if (command == "catalogue") return run_catalogue(args);
   if (command == "moon") return run_moon(args);
   if (command == "metar") return run_metar(args);
   if (command == "after") return run_after(args);
