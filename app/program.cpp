@@ -1,12 +1,17 @@
 #include "app/program.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
 
 #include "app/core/commands.h"
 #include "app/core/sound_effects.h"
 #include "app/core/window_place.h"
+#include "app/printing.h"
 #include "app/window_commands.h"
 #include "conditions/derive_readings.h"
 #include "conditions/forecast_page.h"
@@ -127,6 +132,13 @@ Program::Program(std::string share_dir, ProgramPorts ports)
       [this] {
         if (customWU_) raise_window(customWU_.get());
       }});
+  dailyChart_ = std::make_unique<DailyChart>(
+      DailyChartPorts{*ports_.host, *ports_.clock, *ports_.date_format,
+                      [this] {
+                        const std::string name(kLogFileName);
+                        return ChartLog{ports_.files->exists(name), ports_.files->read(name)};
+                      },
+                      [this] { return window_.caption(); }});
   forecastButton_ = std::make_unique<ForecastButton>(
       ForecastButton{settings_, *ports_.host, *ports_.data_files, window_, location_, retrieval_, services_,
                      [this](const std::string& address) { show_in_browser(address); }});
@@ -200,7 +212,18 @@ void Program::register_commands() {
   });
   a.on(cmd::FireIncidentReport, [this] { show_local_forecast("usfi"); });
   // Charts
+  a.on(cmd::ChartTemperature, [this] { open_chart(kChartTemperature); });
+  a.on(cmd::ChartHumidity, [this] { open_chart(kChartHumidity); });
+  a.on(cmd::ChartPressure, [this] { open_chart(kChartPressure); });
+  a.on(cmd::PickADay, [this] {
+    chart_window_made();
+    if (calendar_) calendar_->show_today();
+  });
   a.on(cmd::ViewLogFile, [this] { view_log_file(*ports_.files, *ports_.shell, *ports_.host); });
+  a.on(cmd::RunTaskBar, [this] { run_taskbar(); });
+  a.on(cmd::SupportMessage, [this] {
+    if (support_) raise_window(support_.get());
+  });
   // Help
   a.on(cmd::HelpContents, [this] { open_help(actions_, share_, 0); });
   a.on(cmd::WeatherFaq, [this] { open_help(actions_, share_, 1018); });
@@ -375,6 +398,23 @@ bool Program::create_window(std::string_view name) {
     customWU_ = std::make_unique<TfrmCustomWU>(*link_);
     return true;
   }
+  if (name == "TfrmCal") {
+    calendar_ = std::make_unique<TfrmCal>([this](const CalendarDate& date) {
+      // While the chart is open the click only brings it to the front; the
+      // picked day waits for its next opening.
+      dailyChart_->pick_day(date);
+      raise_window(&chart_window_made());
+    });
+    return true;
+  }
+  if (name == "TfrmSupport") {
+    support_ = std::make_unique<TfrmSupport>(settings_, [this](SupportForm& form) {
+      SupportPorts ports{settings_,        *ports_.host, *ports_.mail, mail_status_, support_address(services_),
+                         window_.caption()};
+      send_support_message(ports, form);
+    });
+    return true;
+  }
   if (name == "TfrmAbout") {
     AboutWindowHooks hooks;
     hooks.site_url = services_.value("maker_web");
@@ -519,6 +559,40 @@ void Program::show_local_forecast(const std::string& kind) {
   raise_window(localForecast_);
 }
 
+TfrmChart& Program::chart_window_made() {
+  if (!chart_) {
+    ChartWindowHooks hooks;
+    hooks.play_sound = [this](std::string_view name) { play_sound(name); };
+    hooks.print = [](QWidget* parent, const QImage& picture) {
+      QPrinter printer(QPrinter::HighResolution);
+      QPrintDialog dialog(&printer, parent);
+      if (dialog.exec() != QDialog::Accepted) return true;
+      return print_image(printer, picture).empty();
+    };
+    chart_ = new TfrmChart(*dailyChart_, *ports_.host, std::move(hooks));
+  }
+  return *chart_;
+}
+
+void Program::open_chart(std::string_view kind) {
+  // An open window keeps its chart; the kind is for its next opening.
+  dailyChart_->set_kind(std::string(kind));
+  raise_window(&chart_window_made());
+}
+
+void Program::run_taskbar() {
+  // The companion installed beside the program, else the one on the path.
+  const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/cirrodex-taskbar");
+  const std::string program = QFileInfo(beside).isExecutable() ? beside.toStdString() : std::string("cirrodex-taskbar");
+  if (!ports_.shell->start_program(program, {}, "")) {
+    ports_.host->message_box("Cirrodex Task Bar could not be started (" + program + ").", MessageKind::Error,
+                             MessageButtons::Ok);
+    return;
+  }
+  ports_.host->pause(2000);
+  send_taskbar_summary(window_, readings_, *ports_.taskbar);
+}
+
 void Program::exit_sequence() {
   Host& host = *ports_.host;
   // Nothing may start from here on, and a download still unwinding below
@@ -548,7 +622,10 @@ void Program::exit_sequence() {
   // A page still loading ends; the browser windows go without their closing
   // sounds, once whatever runs below this call has returned.
   ports_.browser_http->abort();
-  for (QWidget* w : {static_cast<QWidget*>(browser_.data()), static_cast<QWidget*>(localForecast_.data())})
+  for (QWidget* w : {static_cast<QWidget*>(calendar_.get()), static_cast<QWidget*>(support_.get())})
+    if (w) w->hide();
+  for (QWidget* w : {static_cast<QWidget*>(browser_.data()), static_cast<QWidget*>(localForecast_.data()),
+                     static_cast<QWidget*>(chart_.data())})
     if (w) {
       w->hide();
       w->deleteLater();

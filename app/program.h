@@ -11,6 +11,8 @@
 
 #include "app/about_window.h"
 #include "app/browser_window.h"
+#include "app/calendar_window.h"
+#include "app/chart_window.h"
 #include "app/connect_pref_window.h"
 #include "app/core/connection.h"
 #include "app/core/forecast_button.h"
@@ -30,7 +32,9 @@
 #include "app/moon_window.h"
 #include "app/simple_forecast_window.h"
 #include "app/splash_window.h"
+#include "app/support_window.h"
 #include "app/tip_window.h"
+#include "charts/daily_chart.h"
 #include "conditions/parse_stats.h"
 #include "conditions/readings.h"
 #include "locations/presets.h"
@@ -125,6 +129,11 @@ class Program final : public StartupPorts {
   TextReports* text_reports() { return reports_.get(); }
   WarningCheck* warning_check() { return warnings_.get(); }
   MainTrayIcon& main_tray() { return *tray_; }
+  // The daily charts: the chart window exists only while open.
+  DailyChart& daily_chart() { return *dailyChart_; }
+  TfrmChart* chart_window() { return chart_.data(); }
+  TfrmCal* calendar_window() { return calendar_.get(); }
+  TfrmSupport* support_window() { return support_.get(); }
   // A report menu entry: the kind set and the report window shown.
   void open_report(const std::string& kind);
   // TimerWarningCycleTimer: one cycle of the warning check, then the timer on.
@@ -155,6 +164,11 @@ class Program final : public StartupPorts {
   // The internal browser, made on first use, showing the address.
   void show_in_browser(const std::string& address);
   void show_local_forecast(const std::string& kind);
+  // The chart window, made hidden when it does not exist.
+  TfrmChart& chart_window_made();
+  // A chart command: the kind, then the window shown (or only raised).
+  void open_chart(std::string_view kind);
+  void run_taskbar();
 
   std::string share_;
   TForm1 window_;
@@ -202,6 +216,12 @@ class Program final : public StartupPorts {
   std::unique_ptr<ForecastButton> forecastButton_;
   QPointer<TfrmBrowser> browser_;
   QPointer<TfrmLocalForecast> localForecast_;
+
+  // The daily charts and the support message.
+  std::unique_ptr<DailyChart> dailyChart_;
+  QPointer<TfrmChart> chart_;
+  std::unique_ptr<TfrmCal> calendar_;
+  std::unique_ptr<TfrmSupport> support_;
 
   QTimer Timer1, timer_startup, Watcher, TimerWallpaper, TimerWarningCycle;
   QtCycleTimer warningTimer_{TimerWarningCycle};
