@@ -18,6 +18,10 @@ TfrmCal::TfrmCal(std::function<void(const CalendarDate&)> picked, QWidget* paren
   layout->setContentsMargins(0, 0, 0, 0);
   MonthCalendar1 = new QCalendarWidget(this);
   MonthCalendar1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+  // Small enough for every day name to fit the window's width.
+  QFont small = MonthCalendar1->font();
+  small.setPixelSize(11);
+  MonthCalendar1->setFont(small);
   layout->addWidget(MonthCalendar1);
   QObject::connect(MonthCalendar1, &QCalendarWidget::clicked, this, [picked = std::move(picked)](QDate d) {
     picked(CalendarDate{d.year(), d.month(), d.day()});
