@@ -4,8 +4,8 @@
 // titles with maxima and decimals, the main grid, zoom with the right
 // button (a rectangle dragged at an angle, at most ten times), pan with the
 // left, the full view again on a double click, and the Y value under the
-// mouse. A small widget of our own: the charts need nothing more, and Qt's
-// chart module has neither per-point label texts nor these mouse buttons.
+// mouse. A small widget of our own: the charts need nothing more, and these
+// mouse buttons and labels would be our own code on Qt's chart module too.
 
 #include <QColor>
 #include <QPointF>
