@@ -5,7 +5,8 @@ namespace cirrodex {
 void DailyChart::open(ChartTarget& chart) {
   const LocalDateTime now = p_.clock.now();
   if (from_calendar_ != "c") {
-    day_text_ = today_day_text(now);
+    // The desktop's separator stands in for each "/" of the form.
+    day_text_ = today_day_text(now, date_separator(p_.format.short_date_pattern()));
   } else {
     LocalDateTime picked;
     picked.year = picked_.year;
@@ -23,9 +24,9 @@ void DailyChart::open(ChartTarget& chart) {
 
 void DailyChart::combined(ChartTarget& chart) {
   chart.set_caption("Cirrodex - " + kind_ + " History for " + day_text_);
-  const std::optional<CalendarDate> day =
-      parse_short_date(day_text_, p_.format.short_date_pattern(), p_.clock.now().year);
-  chart.set_title("Temp/Humidity Chart for " + (day ? month_day_text(*day) : std::string()));
+  const std::string pattern = p_.format.short_date_pattern();
+  const std::optional<CalendarDate> day = parse_short_date(day_text_, pattern, p_.clock.now().year);
+  chart.set_title("Temp/Humidity Chart for " + (day ? month_day_text(*day, date_separator(pattern)) : std::string()));
   chart.set_y_title("Temperature (Red) and Humidity");
   kind_ = std::string(kChartTemperature);
   chart.add_curve(CurveColour::Red);

@@ -44,28 +44,36 @@ struct Scanner {
 
 }  // namespace
 
-std::string today_day_text(const LocalDateTime& now) {
-  return std::to_string(now.month) + "/" + two_digits(now.day) + "/" + std::to_string(now.year);
+char date_separator(std::string_view pattern) {
+  bool quoted = false;
+  for (const char c : pattern) {
+    if (c == '\'') quoted = !quoted;
+    if (quoted || c == '\'' || c == 'd' || c == 'M' || c == 'y' || c == ' ') continue;
+    return c;
+  }
+  return '/';
 }
 
-std::string month_day_text(const CalendarDate& date) { return std::to_string(date.month) + "/" + two_digits(date.day); }
+std::string today_day_text(const LocalDateTime& now, char separator) {
+  return std::to_string(now.month) + separator + two_digits(now.day) + separator + std::to_string(now.year);
+}
+
+std::string month_day_text(const CalendarDate& date, char separator) {
+  return std::to_string(date.month) + separator + two_digits(date.day);
+}
 
 std::optional<CalendarDate> parse_short_date(std::string_view text, std::string_view pattern, int reference_year) {
   // The order of the fields and the separator, from the pattern.
   std::string order;
-  char sep = 0;
   bool quoted = false;
   for (const char c : pattern) {
     if (c == '\'') quoted = !quoted;
     if (quoted || c == '\'') continue;
     const char field = c == 'd' ? 'd' : c == 'M' ? 'm' : c == 'y' ? 'y' : 0;
-    if (field != 0) {
-      if (order.find(field) == std::string::npos) order += field;
-    } else if (sep == 0 && c != ' ') {
-      sep = c;
-    }
+    if (field != 0 && order.find(field) == std::string::npos) order += field;
   }
-  if (order.size() != 3 || sep == 0) return std::nullopt;
+  if (order.size() != 3) return std::nullopt;
+  const char sep = date_separator(pattern);
 
   Scanner in{text};
   std::array<int, 3> n{};

@@ -18,8 +18,13 @@ struct CalendarDate {
   friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
 };
 
-// Month without, day with a leading zero, four-digit year: 7/05/1999.
-std::string today_day_text(const LocalDateTime& now);
+// The separator of a short date pattern: its first character that is no
+// field letter or blank ("/" for "M/d/yy", "." for "dd.MM.yy").
+char date_separator(std::string_view pattern);
+
+// Month without, day with a leading zero, four-digit year, joined by the
+// desktop's separator: 7/05/1999 (7.05.1999 where dates use dots).
+std::string today_day_text(const LocalDateTime& now, char separator = '/');
 
 // A date text in the pattern's order of day, month and year (Qt letters d,
 // M and y; the first other character is the separator). Blanks around the
@@ -29,6 +34,6 @@ std::string today_day_text(const LocalDateTime& now);
 std::optional<CalendarDate> parse_short_date(std::string_view text, std::string_view pattern, int reference_year);
 
 // Month and day as "m/dd": 7/05.
-std::string month_day_text(const CalendarDate& date);
+std::string month_day_text(const CalendarDate& date, char separator = '/');
 
 }  // namespace cirrodex

@@ -23,6 +23,12 @@ TEST(DayText, TodayAndMonthDay) {
   EXPECT_EQ(today_day_text(t), "7/05/1999");
   EXPECT_EQ(month_day_text({1999, 7, 5}), "7/05");
   EXPECT_EQ(month_day_text({1999, 12, 15}), "12/15");
+  // The desktop's separator in place of each slash.
+  EXPECT_EQ(date_separator("dd.MM.yy"), '.');
+  EXPECT_EQ(date_separator("yyyy-MM-dd"), '-');
+  EXPECT_EQ(date_separator("M/d/yy"), '/');
+  EXPECT_EQ(today_day_text(t, '.'), "7.05.1999");
+  EXPECT_EQ(month_day_text({1999, 7, 5}, '.'), "7.05");
 }
 
 TEST(DayText, ParsesInThePatternsOrder) {
