@@ -61,7 +61,8 @@ TEST(ChartView, RightDragZoomsLeftDragPansDoubleClickResets) {
   const QPoint from = a.topLeft().toPoint() + QPoint(0, static_cast<int>(a.height() / 2));
   const QPoint to = a.center().toPoint() + QPoint(0, static_cast<int>(a.height() / 2));
   QTest::mousePress(&view, Qt::RightButton, {}, from);
-  QTest::mouseMove(&view, to);
+  QMouseEvent drag(QEvent::MouseMove, QPointF(to), QPointF(to), Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(&view, &drag);
   QTest::mouseRelease(&view, Qt::RightButton, {}, to);
   EXPECT_NEAR(view.view().width(), full.width() / 2, 0.1);
   EXPECT_NEAR(view.view().height(), full.height() / 2, 0.5);
@@ -92,7 +93,9 @@ TEST(ChartView, TheReadOutFollowsTheMouse) {
   fill(view);
   QSignalSpy spy(&view, &ChartView::yValueChanged);
   const QRectF a = view.plot_area();
-  QTest::mouseMove(&view, QPoint(static_cast<int>(a.center().x()), static_cast<int>(a.top() + a.height() / 4)));
+  const QPointF at(a.center().x(), a.top() + a.height() / 4);
+  QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&view, &move);
   ASSERT_EQ(spy.count(), 1);
   // A quarter down from the top of the axis, 0 to 100, give or take a pixel.
   const QString shown = spy.at(0).at(0).toString();
