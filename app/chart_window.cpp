@@ -46,11 +46,12 @@ TfrmChart::TfrmChart(DailyChart& chart, Host& host, ChartWindowHooks hooks, QWid
   Chart1->setFixedSize(kChartWidth, kChartHeight);
   Chart1->set_x_title(QStringLiteral("# of Entries"));
   layout->addWidget(Chart1);
-  // The credit sits on the chart's lower right corner.
-  lblCredit = new QLabel(QStringLiteral("Cirrodex charts"), Chart1);
+  // The credit sits on the chart's lower right corner, a sibling of the
+  // chart so that it can come in front of everything.
+  lblCredit = new QLabel(QStringLiteral("Cirrodex charts"), this);
   lblCredit->setStyleSheet(QStringLiteral("color: navy; background: transparent; font-size: 9px;"));
   lblCredit->adjustSize();
-  lblCredit->move(kChartWidth - lblCredit->width() - 4, kChartHeight - lblCredit->height() - 2);
+  lblCredit->setAttribute(Qt::WA_TransparentForMouseEvents);
   QObject::connect(Chart1, &ChartView::mouseUsed, lblCredit, &QWidget::raise);
 
   auto* row = new QHBoxLayout;
@@ -99,8 +100,15 @@ void TfrmChart::add_point(const ChartPoint& point) {
   Chart1->add_point({static_cast<double>(point.x), point.y, latin1(point.label)});
 }
 
+void TfrmChart::place_credit() {
+  const QRect chart = Chart1->geometry();
+  lblCredit->move(chart.right() - lblCredit->width() - 4, chart.bottom() - lblCredit->height() - 2);
+  lblCredit->raise();
+}
+
 void TfrmChart::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  place_credit();
   // A restore from the task bar is no new opening.
   if (!event->spontaneous()) daily_.open(*this);
 }
@@ -109,7 +117,7 @@ void TfrmChart::show_combined() { daily_.combined(*this); }
 
 void TfrmChart::save_as_bitmap() {
   Chart1->lower();
-  lblCredit->raise();
+  place_credit();
   repaint();
   const QSize size_before = size();
   setFixedSize(Chart1->width() + 10, Chart1->height() + 30 + menus_->height());

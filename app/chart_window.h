@@ -51,6 +51,8 @@ class TfrmChart final : public QWidget, public ChartTarget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void place_credit();
+
   DailyChart& daily_;
   Host& host_;
   ChartWindowHooks hooks_;
