@@ -458,6 +458,13 @@ run_tool(out code settings get Locations loc1)
 if(NOT out STREQUAL "n/a\n")
   message(SEND_ERROR "settings erase: got [${out}]")
 endif()
+# A name the program does not read is noted on standard error and still stored.
+execute_process(COMMAND ${INSPECT} settings set Settings AlarmTmp 5 OUTPUT_VARIABLE out ERROR_VARIABLE err
+  RESULT_VARIABLE code)
+expect_code("settings set unknown" ${code} 0)
+if(NOT err STREQUAL "cirrodex-inspect: note: the program does not read Settings\\AlarmTmp\n" OR NOT out STREQUAL "")
+  message(SEND_ERROR "settings set unknown: got [${out}] [${err}]")
+endif()
 foreach(bad "settings" "settings;get;Settings" "settings;set;Settings;Key" "settings;erase" "settings;list;a;b"
             "settings;drop;Settings")
   run_tool(out code ${bad})

@@ -10,6 +10,7 @@
 #include "platform/file_settings_store.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
+#include "platform/settings_keys.h"
 #include "platform/text.h"
 #include "tools/inspect/commands.h"
 
@@ -51,6 +52,11 @@ int run_settings(const std::vector<std::string>& args) {
     return usage_error("settings " + verb + ": wrong number of arguments");
   if (verb != "get" && verb != "set" && verb != "erase" && verb != "list")
     return usage_error("settings has no command " + verb);
+
+  // A name the program never reads is most likely a typing error; it is
+  // still stored, since the file is the user's.
+  if ((verb == "get" || verb == "set") && !is_known_setting(args[1], args[2]))
+    std::cerr << "cirrodex-inspect: note: the program does not read " << args[1] << '\\' << args[2] << '\n';
 
   FileSettingsStore store(settings_file_path());
   if (verb == "get") {
