@@ -188,6 +188,28 @@ TEST(ChartWindow, SavesChartBmpInTheCurrentFolder) {
   EXPECT_EQ(rig.sounds, std::vector<std::string>{"sMnuC"});
 }
 
+TEST(ChartWindow, PrintsItsPictureOrSaysItFailed) {
+  ChartRig rig;
+  rig.daily.set_kind("Temperature");
+  std::vector<QSize> printed;
+  bool works = true;
+  ChartWindowHooks hooks = rig.hooks();
+  hooks.print = [&](QWidget*, const QImage& picture) {
+    printed.push_back(picture.size());
+    return works;
+  };
+  TfrmChart window(rig.daily, rig.host, std::move(hooks));
+  window.setAttribute(Qt::WA_DeleteOnClose, false);
+  window.show();
+  window.print_chart();
+  works = false;
+  window.print_chart();
+  // The client area below the menu bar.
+  EXPECT_EQ(printed, (std::vector<QSize>{QSize(601, 418), QSize(601, 418)}));
+  EXPECT_EQ(rig.log.with_prefix("message: "), std::vector<std::string>{"message: Error occurred trying to print."});
+  EXPECT_EQ(rig.sounds, (std::vector<std::string>{"sMnuC", "sMnuC"}));
+}
+
 TEST(CalendarWindow, AClickHandsOverTheDay) {
   std::optional<CalendarDate> picked;
   TfrmCal cal([&](const CalendarDate& d) { picked = d; });
