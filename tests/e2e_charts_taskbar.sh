@@ -2,8 +2,10 @@
 # The real program under Xvfb with openbox, in an en_US locale: the start-up
 # reading of Tuscaloosa is logged; Reports > Daily Charts > Temperature
 # (Alt+R, D, T) opens the chart of today; Save as Bitmap (Alt+S) writes
-# Chart.bmp into the data folder and says so. Exits 77 (skipped) only when
-# openbox or xdotool is not installed.
+# Chart.bmp into the data folder and says so. Options > Run Cirrodex Task
+# Bar (Alt+O, B) starts cirrodex-taskbar, which takes the companion socket
+# and shows its strip. Exits 77 (skipped) only when openbox or xdotool is not
+# installed.
 set -euo pipefail
 program=$1
 data=$2
@@ -12,14 +14,14 @@ for tool in openbox xdotool; do
   command -v "$tool" >/dev/null || { echo "e2e charts: $tool is not installed (tools/setup installs it)" >&2; exit 77; }
 done
 work=$(mktemp -d)
-server= wm= app=
-trap 'kill $app $wm $server 2>/dev/null || true; rm -rf "$work"' EXIT
+server= wm= app= strip=
+trap 'kill $strip $app $wm $server 2>/dev/null || true; rm -rf "$work"' EXIT
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run XDG_CACHE_HOME=$work/cache
 # Qt takes the locale's formats from these names alone.
 export LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 2>/dev/null
 mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/cirrodex" && chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
-fail() { echo "e2e charts: $*" >&2; exit 1; }
+fail() { echo "e2e charts and task bar: $*" >&2; exit 1; }
 # The first window whose name matches, waiting up to 15 seconds.
 window() {
   local id=
@@ -79,4 +81,17 @@ for _ in $(seq 100); do [ -s "$bmp" ] && break; sleep 0.1; done
 [ -s "$bmp" ] || fail "no Chart.bmp"
 [ "$(head -c 2 "$bmp")" = BM ] || fail "Chart.bmp is no bitmap"
 [ -n "${CIRRODEX_SCREENSHOTS:-}" ] && cp "$bmp" "$CIRRODEX_SCREENSHOTS/chart_x11.bmp"
-echo "e2e charts: ok"
+
+# The message box of the bitmap goes with Return; then the task bar.
+xdotool key Return
+sleep 0.3
+xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+xdotool key --clearmodifiers alt+o
+sleep 0.5
+xdotool key b
+bar=$(window '^Cirrodex Task Bar$')
+[ -n "$bar" ] || fail "the task bar did not start"
+strip=$(xdotool getwindowpid "$bar" 2>/dev/null || true)
+[ -S "$XDG_RUNTIME_DIR/cirrodex-taskbar.socket" ] || fail "the task bar does not listen"
+grep -q 'Tuscaloosa' "$XDG_RUNTIME_DIR/cirrodex/taskbar-summary.txt" || fail "no summary for the task bar"
+echo "e2e charts and task bar: ok"
