@@ -168,6 +168,7 @@ Program::~Program() {
   // Windows that destroy themselves on closing may still be open.
   delete browser_.data();
   delete localForecast_.data();
+  delete chart_.data();
 }
 
 void Program::play_sound(std::string_view name) { play_sound_effect(settings_, *ports_.sound, name); }
