@@ -1,13 +1,18 @@
 #include "app/program.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
 
 #include "app/core/commands.h"
 #include "app/core/proxy_keys.h"
 #include "app/core/sound_effects.h"
 #include "app/core/window_place.h"
+#include "app/printing.h"
 #include "app/window_commands.h"
 #include "conditions/derive_readings.h"
 #include "conditions/forecast_page.h"
@@ -74,7 +79,6 @@ struct Program::Adapters {
   std::unique_ptr<DateFormat> date_format;
   std::unique_ptr<Mail> mail;
   std::unique_ptr<Notifications> notifications;
-  std::unique_ptr<DataFiles> data_files;
   std::unique_ptr<HttpTransfer> browser_http;
 };
 
@@ -114,7 +118,6 @@ ProgramPorts Program::complete(ProgramPorts p, Adapters& a, TForm1& window) {
   p.date_format = given_or<QtDateFormat>(p.date_format, a.date_format);
   p.mail = given_or<CurlMail>(p.mail, a.mail, pump_events);
   p.notifications = given_or<DBusNotifications>(p.notifications, a.notifications);
-  p.data_files = given_or<FolderDataFiles>(p.data_files, a.data_files);
   p.browser_http = given_or<CurlHttpTransfer>(p.browser_http, a.browser_http, pump_events);
   return p;
 }
@@ -138,6 +141,13 @@ Program::Program(std::string share_dir, ProgramPorts ports)
       [this] {
         if (customWU_) raise_window(customWU_.get());
       }});
+  dailyChart_ = std::make_unique<DailyChart>(
+      DailyChartPorts{*ports_.host, *ports_.clock, *ports_.date_format,
+                      [this] {
+                        const std::string name(kLogFileName);
+                        return ChartLog{ports_.files->exists(name), ports_.files->read(name)};
+                      },
+                      [this] { return window_.caption(); }});
   forecastButton_ = std::make_unique<ForecastButton>(
       ForecastButton{settings_, *ports_.host, *ports_.data_files, window_, location_, retrieval_, services_,
                      [this](const std::string& address) { show_in_browser(address); }});
@@ -146,13 +156,11 @@ Program::Program(std::string share_dir, ProgramPorts ports)
       ImageWindowShared{state_.received, state_.automatic_fetch, state_.connection_timeout_ms});
   imageLogic_->play_sound = [this](std::string_view name) { play_sound(name); };
   imageLogic_->proxy_in_use = [this] { return image_proxy(); };
-  catalogue_ = std::make_unique<CatalogueOpener>(
-      CatalogueOpenerPorts{services_, settings_, *ports_.host, *ports_.shell, *imageLogic_});
+  catalogue_ =
+      std::make_unique<CatalogueOpener>(CatalogueOpenerPorts{services_, *ports_.host, *ports_.shell, *imageLogic_});
   catalogue_->main_get = [this](const std::string& url, std::string_view referer) {
     return retrieval_.tagged_get(url, referer);
   };
-  // Shown once the custom link window is part of the program.
-  catalogue_->show_custom_link_window = [this] { actions_.run_command(cmd::DefineCustomLink); };
   connection_ = std::make_unique<ConnectionManager>(
       settings_, *ports_.host, *ports_.dialup, *ports_.online, window_, state_,
       ConnectionHooks{[this] { retrieval_.abort_all_transfers(); }, [] { QCoreApplication::processEvents(); }});
@@ -179,6 +187,7 @@ Program::~Program() {
   // Windows that destroy themselves on closing may still be open.
   delete browser_.data();
   delete localForecast_.data();
+  delete chart_.data();
 }
 
 void Program::play_sound(std::string_view name) { play_sound_effect(settings_, *ports_.sound, name); }
@@ -225,7 +234,18 @@ void Program::register_commands() {
   // Images, and the image and web-link items of Forecasts and Reports.
   a.on_catalogue([this](const std::string& key) { catalogue_->open_menu_entry(key); });
   // Charts
+  a.on(cmd::ChartTemperature, [this] { open_chart(kChartTemperature); });
+  a.on(cmd::ChartHumidity, [this] { open_chart(kChartHumidity); });
+  a.on(cmd::ChartPressure, [this] { open_chart(kChartPressure); });
+  a.on(cmd::PickADay, [this] {
+    chart_window_made();
+    if (calendar_) calendar_->show_today();
+  });
   a.on(cmd::ViewLogFile, [this] { view_log_file(*ports_.files, *ports_.shell, *ports_.host); });
+  a.on(cmd::RunTaskBar, [this] { run_taskbar(); });
+  a.on(cmd::SupportMessage, [this] {
+    if (support_) raise_window(support_.get());
+  });
   // Help
   a.on(cmd::HelpContents, [this] { open_help(actions_, share_, 0); });
   a.on(cmd::WeatherFaq, [this] { open_help(actions_, share_, 1018); });
@@ -413,191 +433,242 @@ bool Program::create_window(std::string_view name) {
   }
   if (name == "TfrmCustomWU") {
     customWU_ = std::make_unique<TfrmCustomWU>(*link_);
-    if (name == "TfrmImage") {
-      image_ = std::make_unique<TfrmImage>(*imageLogic_, host, &window_, [this] { open_help(actions_, share_, 0); });
-      return true;
-    }
-    if (name == "TfrmAbout") {
-      AboutWindowHooks hooks;
-      hooks.site_url = services_.value("maker_web");
-      hooks.support_mail = support_address(services_);
-      hooks.open_address = [this](const std::string& url) { actions_.open_in_browser(url); };
-      hooks.open_help = [this] { open_help(actions_, share_, 0); };
-      hooks.closing_sound = [this] { play_sound("sOkay"); };
-      about_ = std::make_unique<TfrmAbout>(std::move(hooks));
-      return true;
-    }
-    return false;
+    return true;
   }
-
-  void Program::create_report_windows() {
-    Host& host = *ports_.host;
-    ForecastWindowHooks hooks;
-    hooks.activated = [this] { reports_->activate(); };
-    hooks.get_it = [this] { reports_->get_it(); };
-    hooks.closing = [this] { reports_->close(); };
-    hooks.open_help = [this] { open_help(actions_, share_, kReportsHelpTopic); };
-    hooks.kind = [this] { return state_.report_kind; };
-    hooks.saved_stamp = [this] {
-      const LocalDateTime now = ports_.clock->now();
-      return ports_.date_format->short_date(now) + " " + ports_.date_format->long_time(now);
-    };
-    hooks.home_page = home_page_address(services_);
-    forecast_ = std::make_unique<TfrmForecast>(settings_, std::move(hooks));
-
-    TextReportsHooks report_hooks;
-    report_hooks.play_sound = [this](std::string_view name) { play_sound(name); };
-    report_hooks.restore_main_window = [this] {
-      if (window_.isMinimized()) window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
-    };
-    reports_ = std::make_unique<TextReports>(
-        TextReportsPorts{settings_, host, *forecast_, window_, location_, readings_, services_, retrieval_, state_},
-        std::move(report_hooks));
-
-    WarningCheckHooks warning_hooks;
-    warning_hooks.show_warning_picture = [this] { tray_->show_warning_picture(); };
-    warning_hooks.dial_if_needed = [this] { return connection_->dial_if_needed(); };
-    warnings_ = std::make_unique<WarningCheck>(
-        WarningCheckPorts{settings_, host, window_, *ports_.clock, *ports_.sound, *ports_.notifications, *forecast_,
-                          location_, services_, retrieval_, state_},
-        std::move(warning_hooks));
+  if (name == "TfrmImage") {
+    image_ = std::make_unique<TfrmImage>(*imageLogic_, host, &window_, [this] { open_help(actions_, share_, 0); });
+    return true;
   }
+  if (name == "TfrmCal") {
+    calendar_ = std::make_unique<TfrmCal>([this](const CalendarDate& date) {
+      // While the chart is open the click only brings it to the front; the
+      // picked day waits for its next opening.
+      dailyChart_->pick_day(date);
+      raise_window(&chart_window_made());
+    });
+    return true;
+  }
+  if (name == "TfrmSupport") {
+    support_ = std::make_unique<TfrmSupport>(settings_, [this](SupportForm& form) {
+      SupportPorts ports{settings_,        *ports_.host, *ports_.mail, mail_status_, support_address(services_),
+                         window_.caption()};
+      send_support_message(ports, form);
+    });
+    return true;
+  }
+  if (name == "TfrmAbout") {
+    AboutWindowHooks hooks;
+    hooks.site_url = services_.value("maker_web");
+    hooks.support_mail = support_address(services_);
+    hooks.open_address = [this](const std::string& url) { actions_.open_in_browser(url); };
+    hooks.open_help = [this] { open_help(actions_, share_, 0); };
+    hooks.closing_sound = [this] { play_sound("sOkay"); };
+    about_ = std::make_unique<TfrmAbout>(std::move(hooks));
+    return true;
+  }
+  return false;
+}
 
-  void Program::first_show() {
-    Host& host = *ports_.host;
-    if (TOnTray* icon = tray_->icon()) icon->set_active(true);
-    const QRect screen = window_.screen()->availableGeometry();
-    const WindowPoint at = first_show_position(settings_, {window_.x(), window_.y()}, screen.x() + screen.width(),
-                                               screen.y() + screen.height(), window_.width(), window_.height());
-    window_.move(at.left, at.top);
-    window_.repaint();
-    const std::vector<std::string>& problems = ports_.services->problems;
-    host.show_status(problems.empty() ? "Welcome to Cirrodex. Press F1 for help."
-                                      : "Services file: " + problems.front());
+void Program::create_report_windows() {
+  Host& host = *ports_.host;
+  ForecastWindowHooks hooks;
+  hooks.activated = [this] { reports_->activate(); };
+  hooks.get_it = [this] { reports_->get_it(); };
+  hooks.closing = [this] { reports_->close(); };
+  hooks.open_help = [this] { open_help(actions_, share_, kReportsHelpTopic); };
+  hooks.kind = [this] { return state_.report_kind; };
+  hooks.saved_stamp = [this] {
+    const LocalDateTime now = ports_.clock->now();
+    return ports_.date_format->short_date(now) + " " + ports_.date_format->long_time(now);
+  };
+  hooks.home_page = home_page_address(services_);
+  forecast_ = std::make_unique<TfrmForecast>(settings_, std::move(hooks));
 
-    read_connection_timeout(settings_, host, state_);
-    timer_startup.setInterval(startup_timer_interval(settings_, host));
+  TextReportsHooks report_hooks;
+  report_hooks.play_sound = [this](std::string_view name) { play_sound(name); };
+  report_hooks.restore_main_window = [this] {
+    if (window_.isMinimized()) window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
+  };
+  reports_ = std::make_unique<TextReports>(
+      TextReportsPorts{settings_, host, *forecast_, window_, location_, readings_, services_, retrieval_, state_},
+      std::move(report_hooks));
+
+  WarningCheckHooks warning_hooks;
+  warning_hooks.show_warning_picture = [this] { tray_->show_warning_picture(); };
+  warning_hooks.dial_if_needed = [this] { return connection_->dial_if_needed(); };
+  warnings_ = std::make_unique<WarningCheck>(
+      WarningCheckPorts{settings_, host, window_, *ports_.clock, *ports_.sound, *ports_.notifications, *forecast_,
+                        location_, services_, retrieval_, state_},
+      std::move(warning_hooks));
+}
+
+void Program::first_show() {
+  Host& host = *ports_.host;
+  if (TOnTray* icon = tray_->icon()) icon->set_active(true);
+  const QRect screen = window_.screen()->availableGeometry();
+  const WindowPoint at = first_show_position(settings_, {window_.x(), window_.y()}, screen.x() + screen.width(),
+                                             screen.y() + screen.height(), window_.width(), window_.height());
+  window_.move(at.left, at.top);
+  window_.repaint();
+  const std::vector<std::string>& problems = ports_.services->problems;
+  host.show_status(problems.empty() ? "Welcome to Cirrodex. Press F1 for help." : "Services file: " + problems.front());
+
+  read_connection_timeout(settings_, host, state_);
+  timer_startup.setInterval(startup_timer_interval(settings_, host));
+  timer_startup.start();
+  if (settings_.flag("AutoWarn") && settings_.get("WarningCycle") != kMissing) {
+    set_warning_cycle(settings_, host, warningTimer_);
+    TimerWarningCycle.start();
+  }
+  presets_.load_presets();
+  window_.show();
+  draw_moon(window_, *ports_.clock, host, support_address(services_));
+  window_.repaint();
+  // The refresh timer's first tick; it sets its own interval from then on.
+  Timer1.start();
+
+  // The proxy settings of the transfer components; a bad ProxyPort is
+  // reported like any other unexpected failure.
+  try {
+    connection_->process_proxy_info(retrieval_.proxy_ipwHTTP1, retrieval_.proxy_ipwHTTP4cast);
+  } catch (const std::exception& e) {
+    host.message_box(e.what(), MessageKind::Warning, MessageButtons::Ok);
+  }
+  read_running_flags(settings_, state_);
+  if (state_.quiet_watch == "y") Watcher.start();
+  const WallpaperCycle cycle = wallpaper_cycle(settings_, host, {TimerWallpaper.isActive(), TimerWallpaper.interval()});
+  TimerWallpaper.setInterval(cycle.interval_ms);
+  if (cycle.enabled)
+    TimerWallpaper.start();
+  else
+    TimerWallpaper.stop();
+  window_.repaint();
+  play_sound("sMax");
+}
+
+void Program::set_startup_timer_enabled(bool enabled) {
+  if (enabled)
     timer_startup.start();
-    if (settings_.flag("AutoWarn") && settings_.get("WarningCycle") != kMissing) {
-      set_warning_cycle(settings_, host, warningTimer_);
-      TimerWarningCycle.start();
-    }
-    presets_.load_presets();
-    window_.show();
-    draw_moon(window_, *ports_.clock, host, support_address(services_));
-    window_.repaint();
-    // The refresh timer's first tick; it sets its own interval from then on.
-    Timer1.start();
+  else
+    timer_startup.stop();
+}
 
-    // The proxy settings of the transfer components; a bad ProxyPort is
-    // reported like any other unexpected failure.
-    try {
-      connection_->process_proxy_info(retrieval_.proxy_ipwHTTP1, retrieval_.proxy_ipwHTTP4cast);
-    } catch (const std::exception& e) {
-      host.message_box(e.what(), MessageKind::Warning, MessageButtons::Ok);
-    }
-    read_running_flags(settings_, state_);
-    if (state_.quiet_watch == "y") Watcher.start();
-    const WallpaperCycle cycle =
-        wallpaper_cycle(settings_, host, {TimerWallpaper.isActive(), TimerWallpaper.interval()});
-    TimerWallpaper.setInterval(cycle.interval_ms);
-    if (cycle.enabled)
-      TimerWallpaper.start();
-    else
-      TimerWallpaper.stop();
-    window_.repaint();
-    play_sound("sMax");
-  }
+void Program::show_tip_of_the_day() {
+  tip_.pick_random_tip();
+  tip_.show();
+  tip_.raise();
+}
 
-  void Program::set_startup_timer_enabled(bool enabled) {
-    if (enabled)
-      timer_startup.start();
-    else
-      timer_startup.stop();
-  }
-
-  void Program::show_tip_of_the_day() {
-    tip_.pick_random_tip();
-    tip_.show();
-    tip_.raise();
-  }
-
-  void Program::choose_location() {
-    if (!location_window_) {
-      // Building the tree takes a moment: the please-wait window shows it.
-      splash_.busy_while(&window_, [this] {
-        LocationWindowHooks hooks;
-        hooks.fetch = [this](const LocationContext& ctx) {
-          location_ = ctx;
-          retrieval_.fetch_location();
-        };
-        hooks.play_sound = [this](std::string_view name) { play_sound(name); };
-        hooks.open_help = [this] { open_help(actions_, share_, 0); };
-        location_window_ = std::make_unique<TfrmLocation>(LocationTree::builtin(), *ports_.host, std::move(hooks));
-      });
-    }
-    raise_window(location_window_.get());
-  }
-
-  void Program::show_in_browser(const std::string& address) {
-    // The button's download may have run into the exit.
-    if (retrieval_.closed()) return;
-    if (!browser_) {
-      browser_ = new TfrmBrowser(*ports_.browser_http, *ports_.shell, [this] { play_sound("sOkay"); });
-      browser_->browser()->set_proxy(retrieval_.proxy_ipwHTTP1);
-    }
-    // The window is up while the page loads, so its status line shows how.
-    raise_window(browser_);
-    browser_->browser()->open(QString::fromLatin1(address.data(), static_cast<qsizetype>(address.size())));
-  }
-
-  void Program::show_local_forecast(const std::string& kind) {
-    if (!localForecast_) {
-      LocalForecastHooks hooks;
-      hooks.open_help = [this] { open_help(actions_, share_, 0); };
-      hooks.closed = [this] {
-        if (window_.isMinimized()) window_.showNormal();
+void Program::choose_location() {
+  if (!location_window_) {
+    // Building the tree takes a moment: the please-wait window shows it.
+    splash_.busy_while(&window_, [this] {
+      LocationWindowHooks hooks;
+      hooks.fetch = [this](const LocationContext& ctx) {
+        location_ = ctx;
+        retrieval_.fetch_location();
       };
-      localForecast_ = new TfrmLocalForecast(*ports_.browser_http, *ports_.shell, kind, std::move(hooks));
-    }
-    raise_window(localForecast_);
+      hooks.play_sound = [this](std::string_view name) { play_sound(name); };
+      hooks.open_help = [this] { open_help(actions_, share_, 0); };
+      location_window_ = std::make_unique<TfrmLocation>(LocationTree::builtin(), *ports_.host, std::move(hooks));
+    });
   }
+  raise_window(location_window_.get());
+}
 
-  void Program::exit_sequence() {
-    Host& host = *ports_.host;
-    // Nothing may start from here on, and a download still unwinding below
-    // this call (the close came through its event loop) ends quietly.
-    for (QTimer* t : {&Timer1, &timer_startup, &Watcher, &TimerWallpaper, &TimerWarningCycle}) t->stop();
-    retrieval_.close();
-    imageLogic_->close_program();
-    // An alarm mail still waiting for its server would hold the exit for minutes.
-    ports_.mail->abort();
-    play_sound("sOkay");
-    settings_.set("ShowTips", tip_.show_at_startup() ? "y" : "n");
-    host.pause(250);
-    retrieval_.abort_all_transfers();
-    if (TOnTray* icon = tray_->icon()) icon->set_shown(false);
-    save_window_geometry(settings_, window_.x(), window_.y(), window_.width(), window_.height());
-    QFile::remove(QStringLiteral("Head.txt"));
-    try {
-      connection_->exit_hang_up();
-    } catch (const std::exception&) {
-      host.beep();
-    }
-    tip_.close();
-    if (about_) about_->hide();
-    for (QWidget* w : {static_cast<QWidget*>(moon_.get()), static_cast<QWidget*>(more_.get()),
-                       static_cast<QWidget*>(forecast_.get()), static_cast<QWidget*>(forecastSimp_.get()),
-                       static_cast<QWidget*>(customWU_.get())})
-      return true;
+void Program::show_in_browser(const std::string& address) {
+  // The button's download may have run into the exit.
+  if (retrieval_.closed()) return;
+  if (!browser_) {
+    browser_ = new TfrmBrowser(*ports_.browser_http, *ports_.shell, [this] { play_sound("sOkay"); });
+    browser_->browser()->set_proxy(retrieval_.proxy_ipwHTTP1);
   }
-  if (image_) image_->hide();
-  for (QWidget* w : {static_cast<QWidget*>(moon_.get()), static_cast<QWidget*>(more_.get())})
+  // The window is up while the page loads, so its status line shows how.
+  raise_window(browser_);
+  browser_->browser()->open(QString::fromLatin1(address.data(), static_cast<qsizetype>(address.size())));
+}
+
+void Program::show_local_forecast(const std::string& kind) {
+  if (!localForecast_) {
+    LocalForecastHooks hooks;
+    hooks.open_help = [this] { open_help(actions_, share_, 0); };
+    hooks.closed = [this] {
+      if (window_.isMinimized()) window_.showNormal();
+    };
+    localForecast_ = new TfrmLocalForecast(*ports_.browser_http, *ports_.shell, kind, std::move(hooks));
+  }
+  raise_window(localForecast_);
+}
+
+TfrmChart& Program::chart_window_made() {
+  if (!chart_) {
+    ChartWindowHooks hooks;
+    hooks.play_sound = [this](std::string_view name) { play_sound(name); };
+    hooks.print = [](QWidget* parent, const QImage& picture) {
+      QPrinter printer(QPrinter::HighResolution);
+      QPrintDialog dialog(&printer, parent);
+      if (dialog.exec() != QDialog::Accepted) return true;
+      return print_image(printer, picture).empty();
+    };
+    chart_ = new TfrmChart(*dailyChart_, *ports_.host, std::move(hooks));
+  }
+  return *chart_;
+}
+
+void Program::open_chart(std::string_view kind) {
+  // An open window keeps its chart; the kind is for its next opening.
+  dailyChart_->set_kind(std::string(kind));
+  raise_window(&chart_window_made());
+}
+
+void Program::run_taskbar() {
+  // The companion installed beside the program, else the one on the path.
+  const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/cirrodex-taskbar");
+  const std::string program = QFileInfo(beside).isExecutable() ? beside.toStdString() : std::string("cirrodex-taskbar");
+  if (!ports_.shell->start_program(program, {}, "")) {
+    ports_.host->message_box("Cirrodex Task Bar could not be started (" + program + ").", MessageKind::Error,
+                             MessageButtons::Ok);
+    return;
+  }
+  ports_.host->pause(2000);
+  send_taskbar_summary(window_, readings_, *ports_.taskbar);
+}
+
+void Program::exit_sequence() {
+  Host& host = *ports_.host;
+  // Nothing may start from here on, and a download still unwinding below
+  // this call (the close came through its event loop) ends quietly.
+  for (QTimer* t : {&Timer1, &timer_startup, &Watcher, &TimerWallpaper, &TimerWarningCycle}) t->stop();
+  retrieval_.close();
+  imageLogic_->close_program();
+  // An alarm mail still waiting for its server would hold the exit for minutes.
+  ports_.mail->abort();
+  play_sound("sOkay");
+  settings_.set("ShowTips", tip_.show_at_startup() ? "y" : "n");
+  host.pause(250);
+  retrieval_.abort_all_transfers();
+  if (TOnTray* icon = tray_->icon()) icon->set_shown(false);
+  save_window_geometry(settings_, window_.x(), window_.y(), window_.width(), window_.height());
+  QFile::remove(QStringLiteral("Head.txt"));
+  try {
+    connection_->exit_hang_up();
+  } catch (const std::exception&) {
+    host.beep();
+  }
+  tip_.close();
+  if (about_) about_->hide();
+  for (QWidget* w :
+       {static_cast<QWidget*>(moon_.get()), static_cast<QWidget*>(more_.get()), static_cast<QWidget*>(forecast_.get()),
+        static_cast<QWidget*>(forecastSimp_.get()), static_cast<QWidget*>(customWU_.get())})
     if (w) w->hide();
+  if (image_) image_->hide();
   // A page still loading ends; the browser windows go without their closing
   // sounds, once whatever runs below this call has returned.
   ports_.browser_http->abort();
-  for (QWidget* w : {static_cast<QWidget*>(browser_.data()), static_cast<QWidget*>(localForecast_.data())})
+  for (QWidget* w : {static_cast<QWidget*>(calendar_.get()), static_cast<QWidget*>(support_.get())})
+    if (w) w->hide();
+  for (QWidget* w : {static_cast<QWidget*>(browser_.data()), static_cast<QWidget*>(localForecast_.data()),
+                     static_cast<QWidget*>(chart_.data())})
     if (w) {
       w->hide();
       w->deleteLater();

@@ -11,6 +11,8 @@
 
 #include "app/about_window.h"
 #include "app/browser_window.h"
+#include "app/calendar_window.h"
+#include "app/chart_window.h"
 #include "app/connect_pref_window.h"
 #include "app/core/connection.h"
 #include "app/core/forecast_button.h"
@@ -31,7 +33,9 @@
 #include "app/moon_window.h"
 #include "app/simple_forecast_window.h"
 #include "app/splash_window.h"
+#include "app/support_window.h"
 #include "app/tip_window.h"
+#include "charts/daily_chart.h"
 #include "conditions/parse_stats.h"
 #include "conditions/readings.h"
 #include "images/catalogue_opener.h"
@@ -73,7 +77,7 @@ struct ProgramPorts {
   // The image window's: the pictures, and the tagged requests of web links.
   HttpTransfer* ickHTTP2 = nullptr;
   HttpTransfer* NMHTTP2 = nullptr;
-  DataFiles* data_files = nullptr;  // the downloaded pictures in the data folder
+  DataFiles* data_files = nullptr;  // forecast.html and the downloaded pictures in the data folder
   Sound* sound = nullptr;
   Shell* shell = nullptr;
   Tray* tray = nullptr;
@@ -84,7 +88,6 @@ struct ProgramPorts {
   DateFormat* date_format = nullptr;       // the desktop locale's (QLocale)
   Mail* mail = nullptr;                    // SMTP over libcurl
   Notifications* notifications = nullptr;  // org.freedesktop.Notifications on the session bus
-  DataFiles* data_files = nullptr;         // forecast.html in the data folder
   // The HTML viewers' pages and pictures (libcurl).
   HttpTransfer* browser_http = nullptr;
 };
@@ -134,6 +137,11 @@ class Program final : public StartupPorts {
   TextReports* text_reports() { return reports_.get(); }
   WarningCheck* warning_check() { return warnings_.get(); }
   MainTrayIcon& main_tray() { return *tray_; }
+  // The daily charts: the chart window exists only while open.
+  DailyChart& daily_chart() { return *dailyChart_; }
+  TfrmChart* chart_window() { return chart_.data(); }
+  TfrmCal* calendar_window() { return calendar_.get(); }
+  TfrmSupport* support_window() { return support_.get(); }
   // A report menu entry: the kind set and the report window shown.
   void open_report(const std::string& kind);
   // TimerWarningCycleTimer: one cycle of the warning check, then the timer on.
@@ -165,6 +173,11 @@ class Program final : public StartupPorts {
   void show_in_browser(const std::string& address);
   void show_local_forecast(const std::string& kind);
   ProxySettings image_proxy();
+  // The chart window, made hidden when it does not exist.
+  TfrmChart& chart_window_made();
+  // A chart command: the kind, then the window shown (or only raised).
+  void open_chart(std::string_view kind);
+  void run_taskbar();
 
   std::string share_;
   TForm1 window_;
@@ -218,6 +231,11 @@ class Program final : public StartupPorts {
   std::unique_ptr<ImageWindowLogic> imageLogic_;
   std::unique_ptr<CatalogueOpener> catalogue_;
   std::unique_ptr<TfrmImage> image_;
+  // The daily charts and the support message.
+  std::unique_ptr<DailyChart> dailyChart_;
+  QPointer<TfrmChart> chart_;
+  std::unique_ptr<TfrmCal> calendar_;
+  std::unique_ptr<TfrmSupport> support_;
 
   QTimer Timer1, timer_startup, Watcher, TimerWallpaper, TimerWarningCycle;
   QtCycleTimer warningTimer_{TimerWarningCycle};

@@ -38,7 +38,7 @@ struct Today {
 // The address of an entry that was published somewhere no record keeps.
 inline constexpr std::string_view kGoneAddress = "(gone)";
 
-enum class MenuEntryKind { Image, Link, HtmlMainPage, HtmlCustomPage };
+enum class MenuEntryKind { Image, Link };
 enum class LinkPath { A, B };  // the image window's NMHTTP2, the main window's ipwHTTP1
 
 struct MenuEntry {
@@ -77,7 +77,6 @@ const CatalogueNode* find_catalogue_node(const Services& services, std::string_v
 // The link tags: the Referer of the request that follows a browser launch.
 inline constexpr std::string_view kLinkTag = "Cirrodex_by_Velmoraworks_link";
 inline constexpr std::string_view kSkiTag = "Cirrodex_by_Velmoraworks-ski_reports_link";
-inline constexpr std::string_view kHtmlForecastTag = "Cirrodex_by_Velmoraworks-html_forecast_link";
 inline constexpr std::string_view kPlainTag = "Cirrodex_by_Velmoraworks";
 
 // The markers among the tree's addresses.

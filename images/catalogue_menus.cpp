@@ -107,12 +107,6 @@ void forecasts(Entries& m) {
   m.image(f + "&8 - 12-month US Precipitation Outlook", "Cirrodex - 12-month US Precipitation Outlook", "cpc",
           seasonal + "page4.gif")
       .after_note = months;
-
-  const std::string html = f + "Forecast - &HTML Version - (W.U.) > ";
-  m.link(html + "View &Main Page", "conditions_web", "/", LinkPath::B, kHtmlForecastTag).kind =
-      MenuEntryKind::HtmlMainPage;
-  // The address comes from the htmlforecasturl setting.
-  m.link(html + "View &Custom Page", "", "", LinkPath::B, kHtmlForecastTag).kind = MenuEntryKind::HtmlCustomPage;
 }
 
 void reports(Entries& m) {

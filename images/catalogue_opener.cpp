@@ -9,23 +9,8 @@
 
 namespace cirrodex {
 
-namespace {
-
-constexpr std::string_view kNoCustomAddress =
-    "Sorry, you have not defined an address yet.  First choose a web page at Weather Underground you like and then "
-    "copy/paste it into the window (under \"Set It\" option).";
-constexpr std::string_view kNotTheService =
-    "Sorry, please choose a web page at Weather Underground you like and then copy/paste it into the window (under "
-    "SetIt option).";
-
-}  // namespace
-
 CatalogueOpener::CatalogueOpener(CatalogueOpenerPorts ports)
-    : services_(ports.services),
-      settings_(ports.settings),
-      host_(ports.host),
-      shell_(ports.shell),
-      window_(ports.window) {}
+    : services_(ports.services), host_(ports.host), shell_(ports.shell), window_(ports.window) {}
 
 void CatalogueOpener::open_menu_entry(std::string_view key) {
   const MenuEntry* entry = menu_entry(key);
@@ -35,11 +20,7 @@ void CatalogueOpener::open_menu_entry(std::string_view key) {
       open_image_entry(*entry);
       break;
     case MenuEntryKind::Link:
-    case MenuEntryKind::HtmlMainPage:
       open_link(address_text(services_, entry->address), entry->tag, entry->path, entry->beep_on_failure);
-      break;
-    case MenuEntryKind::HtmlCustomPage:
-      open_custom_page();
       break;
   }
 }
@@ -79,22 +60,6 @@ void CatalogueOpener::open_link(const std::string& url, std::string_view tag, Li
   } catch (const std::exception&) {
     host_.beep();
   }
-}
-
-void CatalogueOpener::open_custom_page() {
-  const std::string url = settings_.get("htmlforecasturl");
-  std::string_view complaint;
-  if (url.size() < 7)
-    complaint = kNoCustomAddress;
-  else if (text::find(url, services_.value("conditions_domain")) == 0)
-    complaint = kNotTheService;
-  if (!complaint.empty()) {
-    host_.message_box(std::string(complaint), MessageKind::Information, MessageButtons::Ok);
-    if (show_custom_link_window) show_custom_link_window();
-    return;
-  }
-  open_link(url, kHtmlForecastTag, LinkPath::B, false);
-  host_.show_status("Your browser should display your page.");
 }
 
 bool CatalogueOpener::open_tree_entry(std::string_view caption, std::string_view address, bool wallpaper_pick) {

@@ -21,7 +21,6 @@ namespace cirrodex {
 
 struct CatalogueOpenerPorts {
   const Services& services;
-  Settings& settings;
   Host& host;
   Shell& shell;
   ImageWindowLogic& window;
@@ -34,8 +33,6 @@ class CatalogueOpener {
   // Transfer path B: a GET on the main window's conditions component with
   // this Referer, giving the page; a failure is thrown.
   std::function<std::string(const std::string& url, std::string_view referer)> main_get;
-  // Shows the custom link window.
-  std::function<void()> show_custom_link_window;
 
   // The entry of a menu item's key. A failure of a path B request is
   // thrown to the caller (the program's error report), except where the
@@ -50,10 +47,8 @@ class CatalogueOpener {
 
  private:
   void open_link(const std::string& url, std::string_view tag, LinkPath path, bool beep_on_failure);
-  void open_custom_page();
 
   const Services& services_;
-  Settings& settings_;
   Host& host_;
   Shell& shell_;
   ImageWindowLogic& window_;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/files.h"
 #include "platform/unique_fd.h"
 
 namespace cirrodex {
@@ -57,5 +58,7 @@ AppendResult PosixAppendFile::append(const std::string& name, std::string_view f
   if (!write_whole(fd.get(), bytes)) return AppendResult::WriteFailed;
   return fd.close() ? AppendResult::Appended : AppendResult::WriteFailed;
 }
+
+std::optional<std::string> PosixAppendFile::read(const std::string& name) { return read_whole_file(name).bytes; }
 
 }  // namespace cirrodex

@@ -3,6 +3,7 @@
 // that the program's tests keep every write in memory. Names are bare file
 // names in the working (data) folder, or paths.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,9 @@ class AppendFile {
   // back to its length before, so it never ends in half a line, and a file
   // that was just created and could not take its first lines is removed.
   virtual AppendResult append(const std::string& name, std::string_view first_lines, std::string_view bytes) = 0;
+  // The whole file, for its readers (the daily charts); empty when it cannot
+  // be read.
+  virtual std::optional<std::string> read(const std::string& name) = 0;
 };
 
 // The real files, through POSIX calls.
@@ -32,6 +36,7 @@ class PosixAppendFile final : public AppendFile {
  public:
   bool exists(const std::string& name) override;
   AppendResult append(const std::string& name, std::string_view first_lines, std::string_view bytes) override;
+  std::optional<std::string> read(const std::string& name) override;
 };
 
 }  // namespace cirrodex

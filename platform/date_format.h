@@ -16,6 +16,9 @@ class DateFormat {
   // The long time format: with seconds, without the time zone
   // ("2:30:05 PM", "14:30:05").
   virtual std::string long_time(const LocalDateTime& t) = 0;
+  // The short date format's pattern in Qt's letters ("M/d/yy", "dd.MM.yy"),
+  // which reading a date back needs: the order of day, month and year.
+  virtual std::string short_date_pattern() = 0;
 };
 
 }  // namespace cirrodex

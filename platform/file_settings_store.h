@@ -54,6 +54,11 @@ class FileSettingsStore final : public SettingsStore {
   std::optional<StoreError> write(std::string_view section, std::string_view key, std::string_view value) override;
   std::optional<StoreError> erase_section(std::string_view section) override;
   std::string take_notice() override { return std::exchange(notice_, std::string()); }
+  // Every section and key as the file holds them now (for listing them).
+  const SettingsDocument& document() {
+    refresh();
+    return cache_;
+  }
 
  private:
   // What identifies one version of the file. Writers never change a file in

@@ -112,8 +112,7 @@ TEST(Catalogue, HostsAreServicesAndEveryPictureCanBeDecodedByItsName) {
     const bool page = decide_tree_entry(n.caption, address_text(shipped(), n.address)).action == TreeAction::Browser;
     check(n.caption, n.address, n.today, !page);
   }
-  for (const MenuEntry& e : menu_entries())
-    if (e.kind != MenuEntryKind::HtmlCustomPage) check(e.key, e.address, e.today, e.kind == MenuEntryKind::Image);
+  for (const MenuEntry& e : menu_entries()) check(e.key, e.address, e.today, e.kind == MenuEntryKind::Image);
   EXPECT_GT(gone, 0u);
 }
 

@@ -47,7 +47,7 @@ struct Rig {
   ImageWindowLogic window{{settings, host, files, ick, nm}, {received, automatic, timeout}};
   testing::FakeImageView view{log};
   Services services{*builtin_resource("SERVICES", "CONF")};
-  CatalogueOpener opener{{services, settings, host, shell, window}};
+  CatalogueOpener opener{{services, host, shell, window}};
   std::vector<std::pair<std::string, std::string>> main_gets;  // path B: address, Referer
   std::vector<std::string> sounds;
 
@@ -60,7 +60,6 @@ struct Rig {
       if (url.find("broken") != std::string::npos) throw TransferError(7, "Couldn't connect to server");
       return main_page;
     };
-    opener.show_custom_link_window = [this] { log.add("custom link window"); };
   }
   void fetch(const std::string& url, const std::string& title, const std::string& local) {
     window.request = {url, title, local};
@@ -411,11 +410,6 @@ TEST(OpenMenuEntry, WebLinksOpenTheBrowserThenSendTheirTaggedRequest) {
   r.opener.open_menu_entry("Reports > Lightning Network...");
   ASSERT_EQ(r.main_gets.size(), 1u);
   EXPECT_EQ(r.main_gets[0].second, "Cirrodex_by_Velmoraworks_link");
-
-  r.opener.open_menu_entry("Forecasts > Forecast - &HTML Version - (W.U.) > View &Main Page");
-  const std::pair<std::string, std::string> main_page("https://www.wunderground.com/",
-                                                      "Cirrodex_by_Velmoraworks-html_forecast_link");
-  EXPECT_EQ(r.main_gets.back(), main_page);
 }
 
 TEST(OpenMenuEntry, APathBFailureReachesTheCallerExceptForArkansasWhichBeeps) {
@@ -425,29 +419,6 @@ TEST(OpenMenuEntry, APathBFailureReachesTheCallerExceptForArkansasWhichBeeps) {
   r.log.clear();
   EXPECT_NO_THROW(r.opener.open_menu_entry("Reports > &Travel Info > &Road Conditions > Arkansas"));
   EXPECT_THAT(r.log.entries, ElementsAre("open: http://broken.test/", "main get: http://broken.test/", "beep"));
-}
-
-TEST(OpenMenuEntry, TheCustomPageNeedsAnAddressAtTheConditionsService) {
-  const std::string custom = "Forecasts > Forecast - &HTML Version - (W.U.) > View &Custom Page";
-  Rig r;
-  r.opener.open_menu_entry(custom);
-  EXPECT_THAT(r.log.entries,
-              ElementsAre("message: Sorry, you have not defined an address yet.  First choose a web page at Weather "
-                          "Underground you like and then copy/paste it into the window (under \"Set It\" option).",
-                          "custom link window"));
-  r.log.clear();
-  r.settings.set("htmlforecasturl", "http://www.example.com/forecast");
-  r.opener.open_menu_entry(custom);
-  EXPECT_THAT(r.log.entries,
-              ElementsAre("message: Sorry, please choose a web page at Weather Underground you like and then "
-                          "copy/paste it into the window (under SetIt option).",
-                          "custom link window"));
-  r.log.clear();
-  r.settings.set("htmlforecasturl", "https://www.wunderground.com/forecast/us/al/tuscaloosa");
-  r.opener.open_menu_entry(custom);
-  EXPECT_THAT(r.log.entries, ElementsAre("open: https://www.wunderground.com/forecast/us/al/tuscaloosa",
-                                         "main get: https://www.wunderground.com/forecast/us/al/tuscaloosa",
-                                         "status: Your browser should display your page."));
 }
 
 TEST(OpenTreeEntry, EachRuleDoesItsOneThing) {
@@ -599,7 +570,6 @@ TEST(Catalogue, EveryEntryOpensItsPictureOrPageOrSaysWhy) {
     }
   }
   for (const MenuEntry& e : menu_entries()) {
-    if (e.kind == MenuEntryKind::HtmlCustomPage) continue;  // its own test: the address is the user's
     const Outcome o = open_and_judge(e.key, e.title, [&](Rig& r) { return r.opener.open_menu_entry(e.key), true; });
     ++menus[o];
     if (e.kind == MenuEntryKind::Image && e.today.kind != Today::Kind::Gone) {

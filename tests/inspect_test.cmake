@@ -423,3 +423,95 @@ foreach(bad "simple-forecast" "simple-forecast;1;1;1;1;1;1;1;1" "simple-forecast
   run_tool(out code ${bad})
   expect_code("usage [${bad}]" ${code} 2)
 endforeach()
+
+# chart: the points of one city and day in order, then the reading's texts.
+set(chart_log ${CMAKE_CURRENT_BINARY_DIR}/inspect_chart.log)
+set(tail ",NW at 5 mph,10 miles,50${deg}F,n/a,n/a${cr}\n")
+file(WRITE ${chart_log}
+  "Cirrodex Log File - created: 12/1/2026 8:00:00 AM${cr}\n"
+  "Location,State/Country,LastUpdated,Conditions,Temperature,Humidity,Pressure,Wind,Visibility,Dewpoint,WindChill,HeatIndex${cr}\n"
+  "Austin, TX,12/11/2026 8:00:00 AM,Clear,75${deg}F,65%,30.01 in${tail}"
+  "Dallas, TX,12/11/2026 8:00:00 AM,Clear,70${deg}F,60%,30.00 in${tail}"
+  "Austin, TX,12/11/2026 9:05:00 AM,Clear,102${deg}F,n/a,30.02 in${tail}"
+  "Austin, TX,12/10/2026 9:00:00 AM,Clear,80${deg}F,50%,30.03 in${tail}"
+  "Austin, TX,12/11/2026 10:00:00 AM,Clear,5${deg}F,40%,29.99 in${tail}")
+run_tool(out code chart Humidity 12/11/2026 "Cirrodex - Austin, TX" ${chart_log})
+expect_code("chart Humidity" ${code} 0)
+if(NOT out STREQUAL "point 2 65 8:00:00 AM\npoint 4 40 10:00:00 AM\nentries=3\n")
+  message(SEND_ERROR "chart Humidity: got [${out}]")
+endif()
+run_tool(out code chart Pressure 12/11/2026 "Cirrodex - Austin, TX" ${chart_log})
+if(NOT out STREQUAL "point 2 30.01 8:00:00 AM\npoint 3 30.02 9:05:00 AM\npoint 4 29.99 10:00:00 AM\nentries=3\n")
+  message(SEND_ERROR "chart Pressure: got [${out}]")
+endif()
+# The single-digit 5 keeps its degree sign and stops the reading.
+run_tool(out code chart Temperature 12/11/2026 "Cirrodex - Austin, TX" ${chart_log})
+if(NOT out STREQUAL "point 2 75 8:00:00 AM\npoint 3 102 9:05:00 AM\nstatus: Error processing log file...\nentries=3\n")
+  message(SEND_ERROR "chart Temperature: got [${out}]")
+endif()
+run_tool(out code chart Temperature 12/12/2026 "Cirrodex - Austin, TX" ${chart_log})
+expect_lines("chart other day" "${out}"
+  "message: No entries were found for this location, for 12/12/2026. For this feature to work, you must have the Log option on and you must have current stats in the main window."
+  "entries=0")
+run_tool(out code chart Temperature 12/11/2026 "Cirrodex - Austin, TX" ${chart_log}.missing)
+expect_lines("chart without log" "${out}"
+  "message: Error - Cirrodex.log file does not exist. To use this feature, you must have the Log option on.  See the General Preferences under Options."
+  "entries=0")
+foreach(bad "chart" "chart;Wind;12/11/2026;Cirrodex - Austin, TX;${chart_log}" "chart;Temperature;12/11/2026")
+  run_tool(out code ${bad})
+  expect_code("usage [${bad}]" ${code} 2)
+endforeach()
+
+# settings: the user's store under a private configuration folder.
+set(ENV{XDG_CONFIG_HOME} ${CMAKE_CURRENT_BINARY_DIR}/inspect_config)
+file(REMOVE_RECURSE ${CMAKE_CURRENT_BINARY_DIR}/inspect_config)
+run_tool(out code settings get Settings AlarmTemp)
+expect_code("settings get missing" ${code} 0)
+if(NOT out STREQUAL "n/a\n")
+  message(SEND_ERROR "settings get missing: got [${out}]")
+endif()
+run_tool(out code settings set Settings AlarmTemp 90)
+expect_code("settings set" ${code} 0)
+# (a function's arguments lose an empty one)
+execute_process(COMMAND ${INSPECT} settings set settings writelog "" RESULT_VARIABLE code)
+run_tool(out code settings set Locations loc1 "Austin, TX")
+run_tool(out code settings get SETTINGS alarmtemp)
+if(NOT out STREQUAL "90\n")
+  message(SEND_ERROR "settings get case-blind: got [${out}]")
+endif()
+run_tool(out code settings get Settings WriteLog)
+if(NOT out STREQUAL "\n")
+  message(SEND_ERROR "settings get empty: got [${out}]")
+endif()
+run_tool(out code settings list)
+if(NOT out STREQUAL "[Settings]\nAlarmTemp=90\nwritelog=\n[Locations]\nloc1=Austin, TX\n")
+  message(SEND_ERROR "settings list: got [${out}]")
+endif()
+run_tool(out code settings list locations)
+if(NOT out STREQUAL "[Locations]\nloc1=Austin, TX\n")
+  message(SEND_ERROR "settings list SECTION: got [${out}]")
+endif()
+run_tool(out code settings erase LOCATIONS)
+expect_code("settings erase" ${code} 0)
+run_tool(out code settings get Locations loc1)
+if(NOT out STREQUAL "n/a\n")
+  message(SEND_ERROR "settings erase: got [${out}]")
+endif()
+# A name the program does not read is noted on standard error and still stored.
+execute_process(COMMAND ${INSPECT} settings set Settings AlarmTmp 5 OUTPUT_VARIABLE out ERROR_VARIABLE err
+  RESULT_VARIABLE code)
+expect_code("settings set unknown" ${code} 0)
+if(NOT err STREQUAL "cirrodex-inspect: note: the program does not read Settings\\AlarmTmp\n" OR NOT out STREQUAL "")
+  message(SEND_ERROR "settings set unknown: got [${out}] [${err}]")
+endif()
+foreach(bad "settings" "settings;get;Settings" "settings;set;Settings;Key" "settings;erase" "settings;list;a;b"
+            "settings;drop;Settings")
+  run_tool(out code ${bad})
+  expect_code("usage [${bad}]" ${code} 2)
+endforeach()
+# A store that cannot be written: exit 1 with the store's sentence.
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/inspect_blocker "")
+set(ENV{XDG_CONFIG_HOME} ${CMAKE_CURRENT_BINARY_DIR}/inspect_blocker)
+run_tool(out code settings set Settings AlarmTemp 80)
+expect_code("settings set failing" ${code} 1)
+unset(ENV{XDG_CONFIG_HOME})

@@ -20,6 +20,7 @@
 #include "platform/fakes/fake_sound.h"
 #include "platform/fakes/memory_settings_store.h"
 #include "support/local_server.h"
+#include "support/support_message.h"
 
 namespace cirrodex {
 namespace {
@@ -424,6 +425,53 @@ TEST_F(SmtpServer, NothingGoesOutForABadServerNameOrABadHeader) {
   EXPECT_EQ(log.with_prefix("status: Error"),
             (Calls{"status: Error - Invalid host.", "status: Error - Connection required.",
                    "status: Error - e-mail failed."}));
+}
+
+// The support window's send on the real component, to a real server.
+class SupportFormOnServer final : public SupportForm {
+ public:
+  std::string host_field() override { return host; }
+  std::vector<std::string> message_lines() override { return {"Charts are fine.", "", "Ann Smith"}; }
+  void close_form() override { ++closed; }
+  std::string host;
+  int closed = 0;
+};
+
+TEST_F(SmtpServer, TheSupportMessageArrivesWithItsSettingsDump) {
+  if (!start()) return;
+  fakes::CallLog log;
+  fakes::MemorySettingsStore store;
+  fakes::FakeHost host{log};
+  CurlMail mail{nullptr};
+  MailStatusLine events{host};
+  Settings settings{store, host, KeyCheck::Strict};
+  settings.set("Auseremail", "ann@example.org");
+  settings.set("APass", "hunter2");
+  settings.set("County", "Travis");
+  SupportFormOnServer form;
+  form.host = " " + address() + " ";
+  SupportPorts ports{settings, host, mail, events, "help@cirrodex.test", "Cirrodex - Austin, TX"};
+  send_support_message(ports, form);
+
+  EXPECT_EQ(log.with_prefix("status: Support Message sent!").size(), 1U) << ::testing::PrintToString(log.entries);
+  EXPECT_EQ(settings.get("Ahost"), address());
+  EXPECT_EQ(form.closed, 2);
+  const auto [envelope, content] = message(1);
+  EXPECT_EQ(envelope, "MAIL FROM:<ann@example.org>\nRCPT TO:<help@cirrodex.test>\n");
+  const std::vector<std::string> lines = split_lines(content);
+  const auto blank = std::find(lines.begin(), lines.end(), "");
+  ASSERT_NE(blank, lines.end());
+  const std::vector<std::string> headers(lines.begin(), blank);
+  EXPECT_NE(std::find(headers.begin(), headers.end(), "Subject: Cirrodex Support Message"), headers.end());
+  const std::vector<std::string> body(blank + 1, lines.end());
+  ASSERT_GE(body.size(), 12U);
+  EXPECT_EQ(std::vector<std::string>(body.begin(), body.begin() + 12),
+            (std::vector<std::string>{"Cirrodex Support Message!", "Charts are fine.", "", "Ann Smith", "", " ",
+                                      "Settings start here:", " ", "Current form1.caption:Cirrodex - Austin, TX.",
+                                      "Aaudible :n/a", "Ahost :" + address(), "AlarmTemp :n/a"}));
+  EXPECT_NE(std::find(body.begin(), body.end(), "County :Travis"), body.end());
+  EXPECT_EQ(std::vector<std::string>(body.end() - 3, body.end()), (std::vector<std::string>{" ", " ", " "}));
+  EXPECT_EQ(content.find("hunter2"), std::string::npos);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDate>
 #include <QTest>
 #include <filesystem>
 
@@ -56,7 +57,6 @@ struct FakePorts {
   fakes::FakeDateFormat date_format;
   fakes::FakeMail mail{log};
   fakes::FakeNotifications notifications{log};
-  fakes::FakeDataFiles data_files{log};
   fakes::FakeHttpTransfer browser{log, "browser"};
 
   FakePorts() {
@@ -90,7 +90,6 @@ struct FakePorts {
     p.date_format = &date_format;
     p.mail = &mail;
     p.notifications = &notifications;
-    p.data_files = &data_files;
     p.browser_http = &browser;
     return p;
   }
@@ -685,6 +684,104 @@ TEST_F(ProgramOnFakes, WebLinksOpenTheBrowserAndSendTheirTaggedRequestOnTheirPat
   f.log.clear();
   EXPECT_NO_THROW(menus.action(MenuName::Reports, {"&Travel Info", "&Road Conditions", "Arkansas"})->trigger());
   EXPECT_TRUE(in_order(f.log, {"open: http://ar.test/", "get: http://ar.test/", "beep"}));
+  program.main_window().close();
+}
+
+TEST_F(ProgramOnFakes, DailyChartsReadTheLogThroughThePorts) {
+  FakePorts f;
+  f.files.put("Cirrodex.log",
+              "Cirrodex Log File - created: 12/1/2026 8:00:00 AM\r\nLocation,State/Country\r\n"
+              "Austin, TX,12/11/2026 8:00:00 AM,Clear,75\xB0"
+              "F,65%,30.01 in,Calm,10 miles,50\xB0"
+              "F,n/a,n/a\r\n"
+              "Austin, TX,12/11/2026 9:00:00 AM,Clear,77\xB0"
+              "F,60%,30.02 in,Calm,10 miles,50\xB0"
+              "F,n/a,n/a\r\n"
+              "Austin, TX,12/10/2026 9:00:00 AM,Clear,70\xB0"
+              "F,55%,30.03 in,Calm,10 miles,50\xB0"
+              "F,n/a,n/a\r\n");
+  Program program(CIRRODEX_SHARE_DIR, f.ports());
+  program.start();
+  program.main_window().set_caption("Cirrodex - Austin, TX");
+  EXPECT_EQ(program.chart_window(), nullptr) << "made on first use";
+
+  program.actions().run_command(cmd::ChartHumidity);
+  TfrmChart* chart = program.chart_window();
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->windowTitle(), QStringLiteral("Cirrodex - Humidity History for 12/11/2026"));
+  ASSERT_EQ(chart->chart()->curves().size(), 1U);
+  const auto& points = chart->chart()->curves()[0].points;
+  ASSERT_EQ(points.size(), 2U);
+  EXPECT_EQ(points[0].x, 2);
+  EXPECT_EQ(points[1].y, 60);
+  EXPECT_EQ(points[1].label, QStringLiteral("9:00:00 AM"));
+
+  // Open: only raised; the kind waits for the next opening.
+  program.actions().run_command(cmd::ChartPressure);
+  EXPECT_EQ(chart->windowTitle(), QStringLiteral("Cirrodex - Humidity History for 12/11/2026"));
+  chart->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(program.chart_window(), nullptr) << "destroyed on closing";
+  program.actions().run_command(cmd::ChartTemperature);
+  EXPECT_EQ(program.chart_window()->windowTitle(), QStringLiteral("Cirrodex - Temperature History for 12/11/2026"));
+  program.chart_window()->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  // A day picked in the calendar.
+  program.actions().run_command(cmd::PickADay);
+  ASSERT_NE(program.calendar_window(), nullptr);
+  EXPECT_TRUE(program.calendar_window()->isVisible());
+  ASSERT_NE(program.chart_window(), nullptr);
+  EXPECT_FALSE(program.chart_window()->isVisible());
+  program.calendar_window()->calendar()->setSelectedDate(QDate(2026, 12, 10));
+  emit program.calendar_window()->calendar()->clicked(QDate(2026, 12, 10));
+  EXPECT_TRUE(program.chart_window()->isVisible());
+  EXPECT_EQ(program.chart_window()->windowTitle(), QStringLiteral("Cirrodex - Temperature History for 12/10/2026"));
+  ASSERT_EQ(program.chart_window()->chart()->curves()[0].points.size(), 1U);
+  EXPECT_EQ(program.chart_window()->chart()->curves()[0].points[0].y, 70);
+  program.main_window().close();
+}
+
+TEST_F(ProgramOnFakes, TheSupportMessageGoesThroughTheMailPort) {
+  FakePorts f;
+  f.settings.write("Settings", "Ahost", "mail.example");
+  f.settings.write("Settings", "Auseremail", "ann@example.org");
+  Program program(CIRRODEX_SHARE_DIR, f.ports());
+  program.start();
+  program.actions().run_command(cmd::SupportMessage);
+  TfrmSupport* support = program.support_window();
+  ASSERT_NE(support, nullptr);
+  EXPECT_TRUE(support->isVisible());
+  EXPECT_EQ(support->host_box()->text(), QStringLiteral("mail.example"));
+  support->message_box()->setPlainText(QStringLiteral("Hello\nAnn"));
+  f.log.clear();
+  support->send_button()->click();
+  ASSERT_TRUE(f.mail.sent().has_value());
+  EXPECT_EQ(f.mail.sent()->recipients, std::vector<std::string>{"support@velmoraworks.com"});
+  EXPECT_EQ(f.mail.sent()->body[1], "Hello\r\nAnn\r\n");
+  EXPECT_TRUE(f.logged("status: Support Message sent!"));
+  EXPECT_FALSE(support->isVisible());
+  EXPECT_EQ(support->message_box()->toPlainText(), QStringLiteral("Hello\nAnn")) << "the text stays";
+  program.main_window().close();
+}
+
+TEST_F(ProgramOnFakes, RunTaskBarStartsTheCompanionPausesAndSendsTheSummary) {
+  FakePorts f;
+  Program program(CIRRODEX_SHARE_DIR, f.ports());
+  program.start();
+  f.log.clear();
+  program.actions().run_command(cmd::RunTaskBar);
+  ASSERT_GE(f.log.entries.size(), 3U) << ::testing::PrintToString(f.log.entries);
+  EXPECT_TRUE(f.log.entries[0].starts_with("start: ")) << f.log.entries[0];
+  EXPECT_TRUE(f.log.entries[0].ends_with("cirrodex-taskbar")) << f.log.entries[0];
+  EXPECT_EQ(f.log.entries[1], "pause: 2000");
+  EXPECT_TRUE(f.log.entries[2].starts_with("taskbar: ")) << f.log.entries[2];
+
+  f.shell.start_works = false;
+  f.log.clear();
+  program.actions().run_command(cmd::RunTaskBar);
+  EXPECT_EQ(f.log.with_prefix("pause: ").size(), 0U);
+  EXPECT_EQ(f.log.with_prefix("message: ").size(), 1U);
   program.main_window().close();
 }
 

@@ -140,14 +140,16 @@ TEST_F(ProgramTest, TheBuiltInSkinIsCopiedForEditing) {
 
 TEST_F(ProgramTest, LaterCommandsAreDisabledAndExitSaves) {
   start();
-  for (QAction* later : {item(MenuName::Options, {"&General Preferences..."}),
-                         item(MenuName::Reports, {"&Daily Charts", "&Temperature"})})
-    EXPECT_FALSE(later && later->isEnabled());
+  QAction* later = item(MenuName::Options, {"&General Preferences..."});
+  EXPECT_FALSE(later && later->isEnabled());
   // What follows a reading has its commands.
   for (QAction* now :
        {item(MenuName::Options, {"&Print", "Print Stats as &Text"}),
         item(MenuName::Options, {"&Print", "Print Stats &Window"}), item(MenuName::Help, {"&Check for Update"}),
-        item(MenuName::Reports, {"&Daily Charts", "&View Log File"}), item(MenuName::Reports, {"&Climate Data (NWS)"})})
+        item(MenuName::Reports, {"&Daily Charts", "&View Log File"}), item(MenuName::Reports, {"&Climate Data (NWS)"}),
+        item(MenuName::Reports, {"&Daily Charts", "&Temperature"}),
+        item(MenuName::Reports, {"&Daily Charts", "Pic&k a Day"}),
+        item(MenuName::Help, {"&Send Message to Support..."}), item(MenuName::Options, {"Run Cirrodex Task &Bar"})})
     EXPECT_TRUE(now && now->isEnabled());
   // The connection commands are the program's own now.
   QAction* prefs = item(MenuName::Options, {"&Connection", "&Connection Preferences..."});

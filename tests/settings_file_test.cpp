@@ -683,6 +683,28 @@ TEST(FileStorePaths, FollowXdgRules) {
   }
 }
 
+#ifdef CIRRODEX_INSPECT
+// The command line's changes reach a running program at its next read: a
+// store that has read the file (and keeps it parsed) sees what the tool
+// wrote, and the tool sees what the store wrote.
+TEST(FileStore, TheRunningProgramSeesTheCommandLinesChange) {
+  const EnvGuard guard({"XDG_CONFIG_HOME"});
+  const TempDir dir;
+  EnvGuard::put("XDG_CONFIG_HOME", dir.path().c_str());
+  FileSettingsStore program(settings_file_path());
+  ASSERT_FALSE(program.write("Settings", "AlarmTemp", "70"));
+  EXPECT_EQ(program.read("Settings", "AlarmTemp"), "70");
+  const std::string tool = CIRRODEX_INSPECT;
+  ASSERT_EQ(std::system((tool + " settings set settings alarmtemp 95").c_str()), 0);
+  EXPECT_EQ(program.read("Settings", "AlarmTemp"), "95");
+  ASSERT_FALSE(program.write("Settings", "AlarmType", "sound"));
+  const std::string out = dir / "out.txt";
+  ASSERT_EQ(std::system((tool + " settings get SETTINGS alarmtype >" + out).c_str()), 0);
+  std::ifstream in(out);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "sound\n");
+}
+#endif
+
 TEST(FileStorePaths, MakeDirsCreatesPrivateFolders) {
   const UmaskGuard umask_022;
   const TempDir dir;

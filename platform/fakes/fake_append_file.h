@@ -30,6 +30,14 @@ class FakeAppendFile final : public AppendFile {
     return result;
   }
 
+  std::optional<std::string> read(const std::string& name) override {
+    const auto it = files_.find(name);
+    if (it == files_.end() || unreadable_) return std::nullopt;
+    return it->second;
+  }
+  // Reading fails from now on (the file still exists).
+  void make_unreadable() { unreadable_ = true; }
+
   // Every append from now on fails: OpenFailed for an existing file and
   // CreateFailed for a new one (either value), or WriteFailed.
   void fail_with(AppendResult result) { fail_with_ = result; }
@@ -44,6 +52,7 @@ class FakeAppendFile final : public AppendFile {
   CallLog& log_;
   std::map<std::string, std::string> files_;
   AppendResult fail_with_ = AppendResult::Appended;
+  bool unreadable_ = false;
 };
 
 }  // namespace cirrodex::fakes

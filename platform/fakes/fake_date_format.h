@@ -12,6 +12,7 @@ class FakeDateFormat final : public DateFormat {
   std::string short_date(const LocalDateTime& t) override {
     return std::to_string(t.month) + "/" + std::to_string(t.day) + "/" + std::to_string(t.year);
   }
+  std::string short_date_pattern() override { return "M/d/yyyy"; }
   std::string long_time(const LocalDateTime& t) override {
     const int hour = t.hour % 12 == 0 ? 12 : t.hour % 12;
     return std::to_string(hour) + ":" + two(t.minute) + ":" + two(t.second) + (t.hour < 12 ? " AM" : " PM");

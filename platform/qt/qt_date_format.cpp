@@ -38,4 +38,6 @@ std::string QtDateFormat::long_time(const LocalDateTime& t) {
                                  time_format_without_zone(locale_.timeFormat(QLocale::LongFormat))));
 }
 
+std::string QtDateFormat::short_date_pattern() { return latin1(locale_.dateFormat(QLocale::ShortFormat)); }
+
 }  // namespace cirrodex

@@ -18,6 +18,7 @@ class QtDateFormat final : public DateFormat {
   explicit QtDateFormat(const QLocale& locale = QLocale::system()) : locale_(locale) {}
   std::string short_date(const LocalDateTime& t) override;
   std::string long_time(const LocalDateTime& t) override;
+  std::string short_date_pattern() override;
 
  private:
   QLocale locale_;

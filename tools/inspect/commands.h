@@ -33,5 +33,7 @@ int run_clean(const std::vector<std::string>& args);
 int run_county(const std::vector<std::string>& args);
 int run_fresh(const std::vector<std::string>& args);
 int run_simple_forecast(const std::vector<std::string>& args);
+int run_chart(const std::vector<std::string>& args);
+int run_settings(const std::vector<std::string>& args);
 
 }  // namespace cirrodex::inspect

@@ -42,6 +42,8 @@ constexpr const char* kUsage =
     "       cirrodex-inspect county t|n COUNTY STATE FILE\n"
     "       cirrodex-inspect fresh \"YYYY-MM-DD hh:mm\" FILE\n"
     "       cirrodex-inspect simple-forecast C S D P B H F W W6   (each a digit or -)\n"
+    "       cirrodex-inspect chart Temperature|Humidity|Pressure DAY CAPTION LOGFILE\n"
+    "       cirrodex-inspect settings get SECTION KEY | set SECTION KEY VALUE | erase SECTION | list [SECTION]\n"
     "       cirrodex-inspect skin PATH|default\n"
     "       cirrodex-inspect skin-render PATH|default OUT.png [SLOT=TEXT ...]\n";
 }  // namespace
@@ -202,6 +204,8 @@ int main(int argc, char** argv) {
   if (command == "county") return run_county(args);
   if (command == "fresh") return run_fresh(args);
   if (command == "simple-forecast") return run_simple_forecast(args);
+  if (command == "chart") return run_chart(args);
+  if (command == "settings") return run_settings(args);
   if (command == "skin") return run_skin(args);
   if (command == "skin-render") return run_skin_render(args);
   if (command == "--help" || command == "-h") {
