@@ -107,6 +107,33 @@ std::optional<Refusal> read_header_line(std::string_view line, RequestHead& head
   return std::nullopt;
 }
 
+// The report pages: /iwin/ST/zone.html and its kin (climate.html with the
+// state in lower case, either case taken), and the retired reports' paths.
+std::optional<Route> report_route(std::string_view path) {
+  constexpr std::string_view kIwin = "/iwin/";
+  if (path.starts_with(kIwin)) {
+    const std::string_view rest = path.substr(kIwin.size());
+    if (rest.size() < 4 || !is_ascii_letter(rest[0]) || !is_ascii_letter(rest[1]) || rest[2] != '/')
+      return NotFoundRoute{"not a state report address"};
+    static constexpr std::pair<std::string_view, StatePage> kPages[] = {{"zone.html", StatePage::Zone},
+                                                                        {"shortterm.html", StatePage::ShortTerm},
+                                                                        {"allwarnings.html", StatePage::Warnings},
+                                                                        {"special.html", StatePage::Special},
+                                                                        {"public.html", StatePage::Public},
+                                                                        {"hydro.html", StatePage::Hydro},
+                                                                        {"climate.html", StatePage::Climate}};
+    for (const auto& [file, page] : kPages)
+      if (rest.substr(3) == file) return StateReportRoute{text::upper(rest.substr(0, 2)), page};
+    return NotFoundRoute{"no such state report"};
+  }
+  if (path == "/statab/ranks/pg20.txt") return RetiredReportRoute{RetiredReport::CensusIncome};
+  if (path == "/statab/ranks/pg18.txt") return RetiredReportRoute{RetiredReport::CensusSalary};
+  if (path.starts_with("/cdrom/lookup/")) return RetiredReportRoute{RetiredReport::CensusLookup};
+  if (path.starts_with("/weather/cpcurr/") && path.ends_with("-crop-weather"))
+    return RetiredReportRoute{RetiredReport::CropWeather};
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string_view> RequestHead::header(std::string_view name) const {
@@ -187,6 +214,8 @@ Route route(std::string_view path) {
 
   if (path == kCounterPath) return UsageCounterRoute{};
   if (path == kVersionPath) return VersionFileRoute{};
+
+  if (auto report = report_route(path)) return *report;
 
   ConditionsRoute conditions;
   std::string_view rest;

@@ -16,6 +16,9 @@ include(${CMAKE_CURRENT_SOURCE_DIR}/service_places_repro_test.cmake OPTIONAL)
 cirrodex_add_test(test_service_request SOURCES service_request_test.cpp LIBS cirrodex_service_request)
 cirrodex_add_test(test_service_server SOURCES service_cache_test.cpp service_sources_test.cpp service_handler_test.cpp
   LIBS cirrodex_service_core)
+# The state report pages over a fake upstream, read back by the program's report functions.
+cirrodex_add_test(test_service_reports SOURCES service_reports_test.cpp
+  LIBS cirrodex_service_reports cirrodex_reports cirrodex_fakes cirrodex_resources)
 # The handler with the real places, time zones and documents over a fake upstream.
 cirrodex_add_test(test_service_pipeline SOURCES service_pipeline_test.cpp service_parts_test.cpp
   LIBS cirrodex_service_directory cirrodex_service_writer cirrodex_conditions)
