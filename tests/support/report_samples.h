@@ -53,3 +53,32 @@ inline std::string report_sample(const std::string& name, std::chrono::sys_secon
 }
 
 }  // namespace cirrodex::testing
+
+#include <filesystem>
+#include <fstream>
+
+namespace cirrodex::testing {
+
+// A folder for report_server.py that stands in for the NWS text files and
+// the NWS API of Alabama: four zone files of two offices, a short-term
+// forecast for three zones, the alerts (Georgia has none), a public
+// information statement of Birmingham.
+inline void write_nws_upstream(const std::filesystem::path& root, std::chrono::sys_seconds t,
+                               std::chrono::minutes offset) {
+  auto put = [&](const std::string& path, const std::string& sample) {
+    const std::filesystem::path file = root / path;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << report_sample(sample, t, offset);
+  };
+  put("data/forecasts/zone/al/alz001.txt", "zone_hun_alz001.txt");
+  for (const char* zone : {"alz022", "alz023", "alz024"}) {
+    put(std::string("data/forecasts/zone/al/") + zone + ".txt", std::string("zone_bmx_") + zone + ".txt");
+    put(std::string("data/forecasts/nowcast/al/") + zone + ".txt", "nowcast_bmx.txt");
+  }
+  put("alerts/active?area=AL", "alerts_al.json");
+  put("alerts/active?area=GA", "alerts_none.json");
+  put("products/types/PNS/locations/BMX", "pns_list_bmx.json");
+  put("products/5f0f6f2a-9d0b-4a6c-8f64-0c2f5d1e9b11", "pns_bmx.json");
+}
+
+}  // namespace cirrodex::testing
