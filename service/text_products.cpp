@@ -104,16 +104,15 @@ std::optional<TextProduct> read_text_product(std::string_view body) {
     }
   }
   if (first_segment == lines.size()) {
-    // No zone lines: the heading is the lines up to the first blank line
-    // after the issue line's block; keep it simple and take the first
-    // blank-separated block, and the rest as the one segment.
+    // No zone lines: the first block of lines is the heading, the rest
+    // one segment.
     std::size_t k = i;
     while (k < lines.size() && !text::trim(lines[k]).empty()) ++k;
-    p.heading = joined(lines, start, k);
+    p.heading = wmo + "\n" + joined(lines, start + 1, k);
     if (std::string rest = joined(lines, k, lines.size()); !rest.empty()) p.segments.push_back(std::move(rest));
     return p;
   }
-  p.heading = joined(lines, start, first_segment);
+  p.heading = wmo + "\n" + joined(lines, start + 1, first_segment);
   std::size_t from = first_segment;
   for (std::size_t k = first_segment; k < lines.size(); ++k) {
     if (text::trim(lines[k]) == "$$") {

@@ -109,7 +109,8 @@ TEST(AlertTest, IssueLineAsTheNwsWritesIt) {
   EXPECT_EQ(stamp->instant, kIssued);
   EXPECT_EQ(stamp->offset, kCdt);
   EXPECT_EQ(read_stamp("2027-05-15T19:50:00.125Z")->instant, kIssued + milliseconds(0));
-  for (const char* bad : {"2027-05-15", "2027-02-30T10:00:00Z", "2027-05-15T14:50:00-05", "2027-05-15T24:00:00Z"})
+  for (const char* bad :
+       {"2027-05-15", "2027-02-30T10:00:00Z", "2027-05-15T14:50:00-05", "2027-05-15T24:00:00Z", "1013-05-15T14:50:00Z"})
     EXPECT_FALSE(read_stamp(bad)) << bad;
 }
 
@@ -148,6 +149,8 @@ TEST(TextProductTest, SplitsHeadingAndSegmentsAndMergesRepeats) {
   ASSERT_TRUE(api);
   EXPECT_EQ(read_text_product(*api)->office(), "BMX") << "the leading 000 line is skipped";
   EXPECT_FALSE(read_text_product("Not a product\n$$\n"));
+  // A stray control byte before the heading is not part of it.
+  EXPECT_TRUE(read_text_product("\x01" + sample("zone_bmx_alz022.txt"))->heading.starts_with("FPUS54 KBMX 151950\n"));
 }
 
 TEST_F(ReportPagesTest, TheZonePageCutsToTheCountyInTheProgram) {
