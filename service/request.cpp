@@ -10,6 +10,7 @@ constexpr std::string_view kRawPrefix = "/auto/raw/";
 constexpr std::string_view kStationsPrefix = "global/stations/";
 constexpr std::string_view kCounterPath = "/assets/CirrodexCount.txt";
 constexpr std::string_view kVersionPath = "/assets/cirrodexvs.txt";
+constexpr std::string_view kCensusLookupPrefix = "/cdrom/lookup/";
 // A client may send a few empty lines before the request line.
 constexpr int kMaxLeadingBlankLines = 4;
 
@@ -128,7 +129,6 @@ std::optional<Route> report_route(std::string_view path) {
   }
   if (path == "/statab/ranks/pg20.txt") return RetiredReportRoute{RetiredReport::CensusIncome};
   if (path == "/statab/ranks/pg18.txt") return RetiredReportRoute{RetiredReport::CensusSalary};
-  if (path.starts_with("/cdrom/lookup/")) return RetiredReportRoute{RetiredReport::CensusLookup};
   if (path.starts_with("/weather/cpcurr/") && path.ends_with("-crop-weather"))
     return RetiredReportRoute{RetiredReport::CropWeather};
   return std::nullopt;
@@ -192,6 +192,9 @@ HeadParse parse_request_head(std::string_view received) {
 
 Route route(std::string_view path) {
   if (path.size() > kMaxPathBytes) return refused(414, "path too long");
+  // The census query names the state ("SEL=36,New York"), which a client
+  // may send percent-encoded; nothing of it is read, the answer is the same.
+  if (path.starts_with(kCensusLookupPrefix)) return RetiredReportRoute{RetiredReport::CensusLookup};
   if (path.empty() || path.front() != '/') return refused(400, "path does not start with /");
   for (char c : path) {
     const auto u = static_cast<unsigned char>(c);

@@ -65,6 +65,7 @@ TEST_F(ServiceOnceTest, EveryReportAddress) {
       {"/statab/ranks/pg18.txt", 0, "is no longer published."},
       {"/cdrom/lookup/906003812=/CMD=RET/DB=C90STF3B/F0=ZIP/FMT=HTML/LEV=ZIP/SEL=35401/T=P1", 0,
        "is no longer published."},
+      {"/cdrom/lookup/906005492=/CMD=RET/DB=C90STF3C1/LEV=STATE/SEL=36,New%20York/T=P1", 0, "https://data.census.gov"},
       {"/weather/cpcurr/al-crop-weather", 0, "https://www.nass.usda.gov/"},
       {"/iwin/ZZ/zone.html", 1, "HTTP/1.1 404 Not Found\n"},
       // Texas has no alert document upstream.

@@ -293,6 +293,7 @@ TEST(ReportRouteTest, EveryReportAddress) {
       {"/statab/ranks/pg18.txt", RetiredReport::CensusSalary},
       {"/cdrom/lookup/906003812=/CMD=RET/DB=C90STF3B/F0=ZIP/FMT=HTML/LEV=ZIP/SEL=35401/T=P1",
        RetiredReport::CensusLookup},
+      {"/cdrom/lookup/906005492=/CMD=RET/DB=C90STF3C1/LEV=STATE/SEL=36,New%20York/T=P1", RetiredReport::CensusLookup},
       {"/weather/cpcurr/al-crop-weather", RetiredReport::CropWeather}};
   for (const auto& [path, which] : retired) {
     const Route r = route(path);
