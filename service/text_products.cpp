@@ -159,7 +159,7 @@ std::string report_page(std::string_view title, const std::vector<std::string>& 
     }
   }
   const std::string t = escaped(title);
-  return crlf("<html>\n<head><title>" + t + "</title></head>\n<body>\n<h2>" + t + "</h2>\n<pre>\n" + body +
+  return crlf("<html>\n<head><title>" + t + "</title></head>\n<body>\n<pre>\n" + body +
               "</pre>\n</body>\n</html>\n");
 }
 

@@ -43,8 +43,9 @@ std::string product_text(const TextProduct& product);
 // A report page: the title (also the first line of its text), then the
 // texts in order, each in capitals; or the sentence saying there are none
 // ("Warnings are not currently available") when texts is empty. Lines end in
-// CR LF; "<", ">" and "&" in texts are written as entities only where they
-// would read as markup.
+// CR LF. A "<" of the texts is written "&lt;", so that no clean-up takes the
+// text after it for markup (the program's shows it as written; NWS text
+// has hardly ever one).
 std::string report_page(std::string_view title, const std::vector<std::string>& texts, std::string_view none);
 
 // A page that says the product is no longer published and where it lives now.

@@ -340,7 +340,7 @@ TEST_F(ReportsEndToEnd, TodaysReportsAndWarningsThroughTheService) {
   EXPECT_EQ(tray_.icon(0)->picture, QtTray::to_picture(warning));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.received.isEmpty(); }, 5000));
   EXPECT_EQ(notices.received.front().summary, "Weather warning for AL");
-  EXPECT_EQ(notices.received.front().body, "TUSCALOOSA, AL; PICKENS, AL");
+  EXPECT_EQ(notices.received.front().body, "TUSCALOOSA AND PICKENS COUNTIES...") << "the cut starts at the county";
 
   // An hour later the same warning is stale.
   set_clock(hours(1));
