@@ -159,8 +159,7 @@ std::string report_page(std::string_view title, const std::vector<std::string>& 
     }
   }
   const std::string t = escaped(title);
-  return crlf("<html>\n<head><title>" + t + "</title></head>\n<body>\n<pre>\n" + body +
-              "</pre>\n</body>\n</html>\n");
+  return crlf("<html>\n<head><title>" + t + "</title></head>\n<body>\n<pre>\n" + body + "</pre>\n</body>\n</html>\n");
 }
 
 std::string retired_page(std::string_view what, std::string_view why, std::string_view home) {
