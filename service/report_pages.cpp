@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <set>
 #include <thread>
 
@@ -146,13 +147,18 @@ std::vector<ReportPages::Fetched> ReportPages::fetch_all(const std::vector<std::
   std::atomic<std::size_t> next{0};
   auto work = [&] {
     for (std::size_t i = next++; i < urls.size(); i = next++) {
-      const auto cached = cache_.get(urls[i], [&] {
-        UpstreamAnswer answer = upstream_.fetch(urls[i]);
-        // A missing file is an answer too: that zone has no such product now.
-        const seconds keep = answer.ok() || answer.status == 404 ? life : kFailureLife;
-        return UpstreamCache::Fill{std::move(answer), keep};
-      });
-      out[i] = Fetched{cached->answer, left_of(*cached, clock_.steady())};
+      // A helper thread must not throw: what goes wrong is that URL's failure.
+      try {
+        const auto cached = cache_.get(urls[i], [&] {
+          UpstreamAnswer answer = upstream_.fetch(urls[i]);
+          // A missing file is an answer too: that zone has no such product now.
+          const seconds keep = answer.ok() || answer.status == 404 ? life : kFailureLife;
+          return UpstreamCache::Fill{std::move(answer), keep};
+        });
+        out[i] = Fetched{cached->answer, left_of(*cached, clock_.steady())};
+      } catch (const std::exception& e) {
+        out[i].answer.error = urls[i] + ": " + e.what();
+      }
     }
   };
   const std::size_t helpers = std::min<std::size_t>(urls.size(), static_cast<std::size_t>(std::max(parallel_, 1)));

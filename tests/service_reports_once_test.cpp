@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/curl_http.h"
 #include "platform/text.h"
 #include "support/local_server.h"
 #include "support/report_samples.h"
@@ -78,6 +79,18 @@ TEST_F(ServiceOnceTest, EveryReportAddress) {
   }
   EXPECT_EQ(once("online", "/iwin/AL/allwarnings.html").out.find("SEVERE THUNDERSTORM WARNING"), std::string::npos)
       << "the expired warning";
+  // Every request upstream names the program.
+  CurlHttpTransfer reader(nullptr);
+  struct Body final : HttpEvents {
+    std::string text;
+    void on_transfer(std::int64_t, std::string_view piece) override { text.append(piece); }
+  } seen;
+  HttpRequest request;
+  request.url = "http://127.0.0.1:" + std::to_string(upstream_.port()) + "/_requests";
+  reader.get(request, seen);
+  const auto lines = text::lines(seen.text);
+  EXPECT_GT(lines.size(), 100U);
+  for (const std::string_view line : lines) EXPECT_NE(line.find("\tCirrodex/"), std::string_view::npos) << line;
 }
 
 TEST_F(ServiceOnceTest, OfflineTheFailuresAreHonest) {

@@ -29,7 +29,7 @@ target_compile_definitions(test_service_e2e PRIVATE CIRRODEX_SERVICE_BINARY="$<T
   CIRRODEX_NOAA_SERVER="${CMAKE_CURRENT_SOURCE_DIR}/support/noaa_server.py")
 # --once for every report address, over a stand-in for the NWS on 127.0.0.1.
 cirrodex_add_test(test_service_reports_once SOURCES service_reports_once_test.cpp LIBS cirrodex_service_reports
-  cirrodex_platform)
+  cirrodex_http)
 add_dependencies(test_service_reports_once cirrodex-service)
 target_compile_definitions(test_service_reports_once PRIVATE CIRRODEX_SERVICE_BINARY="$<TARGET_FILE:cirrodex-service>"
   CIRRODEX_REPORT_SERVER="${CMAKE_CURRENT_SOURCE_DIR}/support/report_server.py")
