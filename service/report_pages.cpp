@@ -20,8 +20,9 @@ using namespace std::chrono;
 constexpr std::string_view kFilesSource = "nws_text_products";
 constexpr std::string_view kApiSource = "nws_api";
 
-// How old a product may be and still be today's: a zone forecast is
-// replaced at least twice a day; a short-term forecast is good for hours.
+// How old a product may be and still be today's (unless its file says it
+// expires sooner): a zone forecast is replaced at least twice a day; a
+// short-term forecast is good for hours.
 constexpr hours kZoneForecastAge{24};
 constexpr hours kShortTermAge{6};
 constexpr hours kOfficeForecastAge{24 * 30};
@@ -197,7 +198,7 @@ ReportPages::Products ReportPages::zone_products(const std::string& state, const
     auto product = read_text_product(f.answer.body);
     if (!product) continue;
     const auto issued = product_time(*product, now);
-    if (!issued || now - *issued > max_age) continue;
+    if (!issued || now - *issued > max_age || (product->expires && *product->expires <= now)) continue;
     read.push_back(std::move(*product));
   }
   if (!fetched.empty() && failed == fetched.size()) {

@@ -32,6 +32,24 @@ bool is_ugc_line(std::string_view line) {
   return line[6] == '-' || line[6] == '>';
 }
 
+// "202705152130;;123456": YYYYMMDDhhmm in UTC.
+std::optional<std::chrono::sys_seconds> expires_time(std::string_view s) {
+  using namespace std::chrono;
+  if (s.size() < 12) return std::nullopt;
+  int v[5] = {};
+  const std::size_t widths[5] = {4, 2, 2, 2, 2};
+  for (std::size_t k = 0, at = 0; k < 5; at += widths[k++]) {
+    for (std::size_t c = at; c < at + widths[k]; ++c) {
+      if (!text::is_digit(s[c])) return std::nullopt;
+      v[k] = v[k] * 10 + (s[c] - '0');
+    }
+  }
+  const year_month_day day{year(v[0]), month(static_cast<unsigned>(v[1])),
+                           std::chrono::day(static_cast<unsigned>(v[2]))};
+  if (v[0] < 1970 || v[0] > 2200 || !day.ok() || v[3] > 23 || v[4] > 59) return std::nullopt;
+  return sys_days(day) + hours(v[3]) + minutes(v[4]);
+}
+
 std::string joined(const std::vector<std::string_view>& lines, std::size_t from, std::size_t to) {
   while (from < to && text::trim(lines[from]).empty()) ++from;
   while (to > from && text::trim(lines[to - 1]).empty()) --to;
@@ -80,14 +98,19 @@ std::optional<TextProduct> read_text_product(std::string_view body) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     lines.push_back(line);
   }
+  // The heading comes after blank lines and at most two others: the files'
+  // "Expires:" line, the API's "000".
+  TextProduct p;
   std::size_t i = 0;
-  while (i < lines.size() && text::trim(lines[i]).empty()) ++i;
-  if (i < lines.size() && text::trim(lines[i]) == "000") ++i;
-  while (i < lines.size() && text::trim(lines[i]).empty()) ++i;
+  for (int others = 0; i < lines.size(); ++i) {
+    const std::string line = text::trim(lines[i]);
+    if (line.empty()) continue;
+    if (is_wmo_heading(line) || ++others > 2) break;
+    if (line.starts_with("Expires:")) p.expires = expires_time(line.substr(8));
+  }
   if (i >= lines.size()) return std::nullopt;
   const std::string wmo = text::trim(lines[i]);
   if (!is_wmo_heading(wmo)) return std::nullopt;
-  TextProduct p;
   p.wmo_heading = wmo;
   const std::size_t start = i++;
   if (i < lines.size()) {

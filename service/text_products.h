@@ -23,14 +23,17 @@ struct TextProduct {
   // Each segment from its zone or county line up to and including "$$"
   // (a product without zone lines has its body as one segment).
   std::vector<std::string> segments;
+  // The NWS files' "Expires:202705152130;;123456" line before the heading, UTC.
+  std::optional<std::chrono::sys_seconds> expires;
 
   // The issuing office of the AWIPS identifier ("BMX"); empty when unknown.
   std::string office() const;
 };
 
 // A product as the NWS files and the API's productText hold it: an optional
-// "000" line, the WMO heading, the AWIPS identifier, the rest. Nothing for
-// text without a WMO heading ("TTAAii CCCC ddhhmm") at its start.
+// "Expires:" line or "000" line, the WMO heading, the AWIPS identifier, the
+// rest. Nothing for text without a WMO heading ("TTAAii CCCC ddhhmm") among
+// its first lines.
 std::optional<TextProduct> read_text_product(std::string_view text);
 
 // Products in the order given, each heading once, each of its segments

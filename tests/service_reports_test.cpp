@@ -137,6 +137,7 @@ TEST(TextProductTest, SplitsHeadingAndSegmentsAndMergesRepeats) {
   ASSERT_TRUE(p);
   EXPECT_EQ(p->wmo_heading, "FPUS54 KBMX 151950");
   EXPECT_EQ(p->office(), "BMX");
+  EXPECT_EQ(p->expires, kIssued + hours(2));
   EXPECT_TRUE(p->heading.ends_with("National Weather Service Birmingham AL\n250 PM CDT SAT MAY 15 2027\n"));
   ASSERT_EQ(p->segments.size(), 1U);
   EXPECT_TRUE(p->segments[0].starts_with("ALZ023-024-160500-\nTuscaloosa-Jefferson-\n"));
@@ -181,7 +182,9 @@ TEST_F(ReportPagesTest, ShortTermForecastsFromTheZonesThatHaveOne) {
   const std::string page = cleaned(get(StatePage::ShortTerm));
   EXPECT_EQ(count(page, "A LINE OF STRONG THUNDERSTORMS"), 1);
   EXPECT_TRUE(cut_county_section(page, county_key("Tuscaloosa")).found);
-  clock_.advance(hours(7));
+  // The files say when their product expires.
+  clock_.advance(hours(2));
+  EXPECT_NE(cleaned(get(StatePage::ShortTerm)).find("not currently available"), std::string::npos);
   EXPECT_NE(cleaned(get(StatePage::ShortTerm)).find("not currently available"), std::string::npos);
 }
 

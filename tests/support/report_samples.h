@@ -44,6 +44,14 @@ inline std::string report_sample(const std::string& name, std::chrono::sys_secon
   s = text::replace_all(s, "{WMO}", wmo);
   s = text::replace_all(s, "{ISSUED}", service::issue_line(service::StampedTime{t, offset}, state));
   s = text::replace_all(s, "{NOW_ISO}", iso_time(t, offset));
+  const auto expires = t + hours(2);
+  const year_month_day e(floor<days>(expires));
+  const hh_mm_ss eh(expires - floor<days>(expires));
+  char file_expires[64];
+  std::snprintf(file_expires, sizeof file_expires, "%04d%02u%02u%02ld%02ld", static_cast<int>(e.year()),
+                static_cast<unsigned>(e.month()), static_cast<unsigned>(e.day()), static_cast<long>(eh.hours().count()),
+                static_cast<long>(eh.minutes().count()));
+  s = text::replace_all(s, "{FILE_EXPIRES}", file_expires);
   s = text::replace_all(s, "{SENT}", iso_time(t, offset));
   s = text::replace_all(s, "{EXPIRES}", iso_time(t + minutes(40), offset));
   s = text::replace_all(s, "{OLD_SENT}", iso_time(t - minutes(40), offset));
