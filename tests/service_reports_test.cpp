@@ -185,6 +185,15 @@ TEST_F(ReportPagesTest, ShortTermForecastsFromTheZonesThatHaveOne) {
   // The files say when their product expires.
   clock_.advance(hours(2));
   EXPECT_NE(cleaned(get(StatePage::ShortTerm)).find("not currently available"), std::string::npos);
+}
+
+TEST_F(ReportPagesTest, WithoutAnExpiresLineAShortTermForecastLastsSixHours) {
+  std::string body = sample("nowcast_bmx.txt");
+  body.erase(0, body.find('\n') + 1);
+  upstream_.answer(zone_url("nowcast", "alz023"), body);
+  clock_.advance(hours(5) + minutes(30));
+  EXPECT_NE(cleaned(get(StatePage::ShortTerm)).find("A LINE OF STRONG THUNDERSTORMS"), std::string::npos);
+  clock_.advance(hours(1));
   EXPECT_NE(cleaned(get(StatePage::ShortTerm)).find("not currently available"), std::string::npos);
 }
 
