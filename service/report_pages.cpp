@@ -146,8 +146,16 @@ std::optional<UtcTime> product_time(const TextProduct& product, UtcTime now) {
 std::vector<ReportPages::Fetched> ReportPages::fetch_all(const std::vector<std::string>& urls, seconds life) {
   std::vector<Fetched> out(urls.size());
   std::atomic<std::size_t> next{0};
+  // A host that lets one fetch run out of time will do it to the next
+  // hundred: the page fails now, not after each of them has waited.
+  std::atomic<bool> gave_up{false};
   auto work = [&] {
     for (std::size_t i = next++; i < urls.size(); i = next++) {
+      if (gave_up) {
+        out[i].answer.error = urls[i] + ": not asked after a time-out of the same page";
+        out[i].answer.timed_out = true;
+        continue;
+      }
       // A helper thread must not throw: what goes wrong is that URL's failure.
       try {
         const auto cached = cache_.get(urls[i], [&] {
@@ -157,6 +165,7 @@ std::vector<ReportPages::Fetched> ReportPages::fetch_all(const std::vector<std::
           return UpstreamCache::Fill{std::move(answer), keep};
         });
         out[i] = Fetched{cached->answer, left_of(*cached, clock_.steady())};
+        if (cached->answer.timed_out) gave_up = true;
       } catch (const std::exception& e) {
         out[i].answer.error = urls[i] + ": " + e.what();
       }

@@ -281,6 +281,13 @@ TEST_F(ReportPagesTest, UpstreamFailuresAreHonest) {
   EXPECT_EQ(pages_.state_page(StateReportRoute{"ZZ", StatePage::Zone}).status, 404);
 }
 
+TEST_F(ReportPagesTest, AfterATimeOutTheRestOfThePageIsNotAsked) {
+  for (const std::string& zone : states_["AL"].zones) upstream_.time_out(zone_url("nowcast", zone));
+  EXPECT_EQ(get(StatePage::ShortTerm).status, 504);
+  // Three fetches run at a time; none starts after the first time-out.
+  EXPECT_LE(upstream_.fetches(), 3);
+}
+
 TEST(ReportRouteTest, EveryReportAddress) {
   struct Case {
     const char* path;
