@@ -180,7 +180,7 @@ std::vector<ReportPages::Fetched> ReportPages::fetch_all(const std::vector<std::
 }
 
 ReportPages::Products ReportPages::zone_products(const std::string& state, const StateZones& zones,
-                                                 std::string_view folder, hours max_age) {
+                                                 std::string_view folder, hours max_age, bool current_only) {
   Products result;
   if (services_.value(std::string(kFilesSource)).empty()) {
     result.failure = "no text product source is configured";
@@ -207,7 +207,7 @@ ReportPages::Products ReportPages::zone_products(const std::string& state, const
     auto product = read_text_product(f.answer.body);
     if (!product) continue;
     const auto issued = product_time(*product, now);
-    if (!issued || now - *issued > max_age || (product->expires && *product->expires <= now)) continue;
+    if (!issued || now - *issued > max_age || (current_only && product->expires && *product->expires <= now)) continue;
     read.push_back(std::move(*product));
   }
   if (!fetched.empty() && failed == fetched.size()) {
@@ -304,7 +304,7 @@ Response ReportPages::state_page(const StateReportRoute& route) {
   } else {
     // The offices of the state are those whose zone forecasts cover it.
     // (Any forecast of the last weeks names its office.)
-    const Products forecasts = zone_products(route.state, zones, "forecasts/zone", kOfficeForecastAge);
+    const Products forecasts = zone_products(route.state, zones, "forecasts/zone", kOfficeForecastAge, false);
     if (!forecasts.failure.empty()) {
       products = forecasts;
     } else {

@@ -74,8 +74,9 @@ class ReportPages final : public ReportSource {
     bool timed_out = false;
     std::chrono::seconds left{kProductLife};
   };
+  // Products past their file's Expires time count unless current_only.
   Products zone_products(const std::string& state, const StateZones& zones, std::string_view folder,
-                         std::chrono::hours max_age);
+                         std::chrono::hours max_age, bool current_only = true);
   Products api_products(const std::vector<std::string>& offices, const std::vector<std::string_view>& types);
   Response alerts_page(const std::string& state, const StateZones& zones, bool special);
 

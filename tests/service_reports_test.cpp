@@ -262,6 +262,9 @@ TEST_F(ReportPagesTest, PublicInformationFromTheApiOfTheStatesOffices) {
   const auto asked = upstream_.asked();
   EXPECT_NE(std::find(asked.begin(), asked.end(), kApi + "/products/types/PNS/locations/HUN"), asked.end());
   for (const std::string& url : asked) EXPECT_EQ(url.find("secrets"), std::string::npos) << url;
+  // The offices are known from zone forecasts past their expiry too.
+  clock_.advance(hours(3));
+  EXPECT_NE(cleaned(get(StatePage::Public)).find("...SEVERE WEATHER AWARENESS WEEK..."), std::string::npos);
   // Hydrological products: none listed, which is an answer.
   EXPECT_NE(cleaned(get(StatePage::Hydro)).find("Hydrological Products are not currently available"),
             std::string::npos);
