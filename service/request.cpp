@@ -129,6 +129,7 @@ std::optional<Route> report_route(std::string_view path) {
   }
   if (path == "/statab/ranks/pg20.txt") return RetiredReportRoute{RetiredReport::CensusIncome};
   if (path == "/statab/ranks/pg18.txt") return RetiredReportRoute{RetiredReport::CensusSalary};
+  if (path.starts_with(kCensusLookupPrefix)) return RetiredReportRoute{RetiredReport::CensusLookup};
   if (path.starts_with("/weather/cpcurr/") && path.ends_with("-crop-weather"))
     return RetiredReportRoute{RetiredReport::CropWeather};
   return std::nullopt;
@@ -194,12 +195,12 @@ Route route(std::string_view path) {
   if (path.size() > kMaxPathBytes) return refused(414, "path too long");
   // The census query names the state ("SEL=36,New York"), which a client
   // may send percent-encoded; nothing of it is read, the answer is the same.
-  if (path.starts_with(kCensusLookupPrefix)) return RetiredReportRoute{RetiredReport::CensusLookup};
+  const bool census = path.starts_with(kCensusLookupPrefix);
   if (path.empty() || path.front() != '/') return refused(400, "path does not start with /");
   for (char c : path) {
     const auto u = static_cast<unsigned char>(c);
     if (u < 32 || u == 127) return refused(400, "control byte in the path");
-    if (c == '%') return refused(400, "percent-encoded path");
+    if (c == '%' && !census) return refused(400, "percent-encoded path");
     if (c == '\\') return refused(400, "backslash in the path");
   }
   // No real place has ".." in its name; refusing it anywhere leaves no

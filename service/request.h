@@ -96,8 +96,9 @@ using Route = std::variant<ConditionsRoute, UsageCounterRoute, VersionFileRoute,
 
 // The route of a request path (no query). Overlong, percent-encoded,
 // dotted (".." anywhere, "/./", "//"), control or backslash bytes are refused
-// (400 or 414) before any route is tried; a well-formed path that names
-// nothing here is not found.
+// (400 or 414) before any route is tried (percent signs are let through to
+// the retired census lookup alone, which reads nothing of its path); a
+// well-formed path that names nothing here is not found.
 Route route(std::string_view path);
 
 // The city with its blanks back ("Muscle Shoals").
