@@ -73,6 +73,11 @@ Response ConditionsService::handle(Method method, std::string_view path) {
   if (std::holds_alternative<VersionFileRoute>(r)) {
     return text_response("Cirrodex\nVersion#" + std::string(kProgramVersion) + "\n", kVersionLife);
   }
+  if (const auto* report = std::get_if<StateReportRoute>(&r))
+    return reports_ != nullptr ? reports_->state_page(*report) : error_response(404, "no report pages", kRefusalLife);
+  if (const auto* retired = std::get_if<RetiredReportRoute>(&r))
+    return reports_ != nullptr ? reports_->retired_page(*retired)
+                               : error_response(404, "no report pages", kRefusalLife);
   if (const auto* not_found = std::get_if<NotFoundRoute>(&r))
     return error_response(404, not_found->reason, kRefusalLife);
   const Refusal& refusal = std::get<Refusal>(r);

@@ -82,10 +82,20 @@ std::string_view reason_phrase(int status);
 // A short plain-text error answer.
 Response error_response(int status, std::string text, std::chrono::seconds max_age);
 
+// The report pages port: a state's NWS report page, a retired report.
+class ReportSource {
+ public:
+  virtual ~ReportSource() = default;
+  virtual Response state_page(const StateReportRoute& route) = 0;
+  virtual Response retired_page(const RetiredReportRoute& route) = 0;
+};
+
 class ConditionsService {
  public:
-  ConditionsService(PlaceResolver& places, ObservationSource& sources, DocumentMaker& maker, ServiceClock& clock)
-      : places_(places), sources_(sources), maker_(maker), clock_(clock) {}
+  // Without reports, the report addresses are not found.
+  ConditionsService(PlaceResolver& places, ObservationSource& sources, DocumentMaker& maker, ServiceClock& clock,
+                    ReportSource* reports = nullptr)
+      : places_(places), sources_(sources), maker_(maker), clock_(clock), reports_(reports) {}
 
   // Safe to call from several threads at once (the ports must be too).
   Response handle(Method method, std::string_view path);
@@ -100,6 +110,7 @@ class ConditionsService {
   ObservationSource& sources_;
   DocumentMaker& maker_;
   ServiceClock& clock_;
+  ReportSource* reports_;
   std::atomic<std::uint64_t> usage_count_{0};
 };
 

@@ -23,6 +23,7 @@
 #include "service/observation_source.h"
 #include "service/place_directory.h"
 #include "service/places.h"
+#include "service/report_pages.h"
 #include "service/time_zones.h"
 #include "service/upstream.h"
 
@@ -34,8 +35,9 @@ using namespace cirrodex::service;
 constexpr const char* kUsage =
     "Usage: cirrodex-service [OPTIONS]\n"
     "       cirrodex-service --once PATH [OPTIONS]\n"
-    "Serves current conditions at the addresses the Cirrodex program asks for,\n"
-    "made from public NOAA observations and forecasts.\n"
+    "Serves current conditions and the NWS report pages of each state at the\n"
+    "addresses the Cirrodex program asks for, made from public NOAA\n"
+    "observations, forecasts, text products and alerts.\n"
     "\n"
     "  --listen ADDR:PORT     where to listen (default 127.0.0.1:8080; port 0\n"
     "                         picks a free one); prints \"listening on ADDR:PORT\"\n"
@@ -48,7 +50,7 @@ constexpr const char* kUsage =
     "\n"
     "Upstream hosts come from the built-in services list and the user's\n"
     "$XDG_CONFIG_HOME/cirrodex/services.conf (observations, observations_api,\n"
-    "zone_forecasts). Local times come from the system's tzdata\n"
+    "zone_forecasts, nws_text_products, nws_api). Local times come from the system's tzdata\n"
     "(/usr/share/zoneinfo).\n";
 
 HttpServer* g_server = nullptr;
@@ -134,11 +136,16 @@ int main(int argc, char** argv) {
   PlaceDirectory places(tables, zones);
 
   SystemServiceClock clock;
-  CurlUpstream upstream(service_user_agent(services.value("maker_web")), UpstreamLimits{});
+  // A state's alerts, with their areas and geometry, can run to megabytes
+  // on a day of severe weather.
+  UpstreamLimits limits;
+  limits.max_body_bytes = std::size_t{16} * 1024 * 1024;
+  CurlUpstream upstream(service_user_agent(services.value("maker_web")), limits);
   UpstreamCache cache(clock);
   ObservationSource sources(services, upstream, cache, clock);
   ConditionsDocumentMaker maker(tables, zones);
-  ConditionsService handler(places, sources, maker, clock);
+  ReportPages reports(services, upstream, cache, clock, builtin_state_zones());
+  ConditionsService handler(places, sources, maker, clock, &reports);
 
   if (have_once) {
     const Response r = handler.handle(Method::Get, once);

@@ -10,6 +10,7 @@ constexpr std::string_view kRawPrefix = "/auto/raw/";
 constexpr std::string_view kStationsPrefix = "global/stations/";
 constexpr std::string_view kCounterPath = "/assets/CirrodexCount.txt";
 constexpr std::string_view kVersionPath = "/assets/cirrodexvs.txt";
+constexpr std::string_view kCensusLookupPrefix = "/cdrom/lookup/";
 // A client may send a few empty lines before the request line.
 constexpr int kMaxLeadingBlankLines = 4;
 
@@ -107,6 +108,33 @@ std::optional<Refusal> read_header_line(std::string_view line, RequestHead& head
   return std::nullopt;
 }
 
+// The report pages: /iwin/ST/zone.html and its kin (climate.html with the
+// state in lower case, either case taken), and the retired reports' paths.
+std::optional<Route> report_route(std::string_view path) {
+  constexpr std::string_view kIwin = "/iwin/";
+  if (path.starts_with(kIwin)) {
+    const std::string_view rest = path.substr(kIwin.size());
+    if (rest.size() < 4 || !is_ascii_letter(rest[0]) || !is_ascii_letter(rest[1]) || rest[2] != '/')
+      return NotFoundRoute{"not a state report address"};
+    static constexpr std::pair<std::string_view, StatePage> kPages[] = {{"zone.html", StatePage::Zone},
+                                                                        {"shortterm.html", StatePage::ShortTerm},
+                                                                        {"allwarnings.html", StatePage::Warnings},
+                                                                        {"special.html", StatePage::Special},
+                                                                        {"public.html", StatePage::Public},
+                                                                        {"hydro.html", StatePage::Hydro},
+                                                                        {"climate.html", StatePage::Climate}};
+    for (const auto& [file, page] : kPages)
+      if (rest.substr(3) == file) return StateReportRoute{text::upper(rest.substr(0, 2)), page};
+    return NotFoundRoute{"no such state report"};
+  }
+  if (path == "/statab/ranks/pg20.txt") return RetiredReportRoute{RetiredReport::CensusIncome};
+  if (path == "/statab/ranks/pg18.txt") return RetiredReportRoute{RetiredReport::CensusSalary};
+  if (path.starts_with(kCensusLookupPrefix)) return RetiredReportRoute{RetiredReport::CensusLookup};
+  if (path.starts_with("/weather/cpcurr/") && path.ends_with("-crop-weather"))
+    return RetiredReportRoute{RetiredReport::CropWeather};
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string_view> RequestHead::header(std::string_view name) const {
@@ -165,11 +193,14 @@ HeadParse parse_request_head(std::string_view received) {
 
 Route route(std::string_view path) {
   if (path.size() > kMaxPathBytes) return refused(414, "path too long");
+  // The census query names the state ("SEL=36,New York"), which a client
+  // may send percent-encoded; nothing of it is read, the answer is the same.
+  const bool census = path.starts_with(kCensusLookupPrefix);
   if (path.empty() || path.front() != '/') return refused(400, "path does not start with /");
   for (char c : path) {
     const auto u = static_cast<unsigned char>(c);
     if (u < 32 || u == 127) return refused(400, "control byte in the path");
-    if (c == '%') return refused(400, "percent-encoded path");
+    if (c == '%' && !census) return refused(400, "percent-encoded path");
     if (c == '\\') return refused(400, "backslash in the path");
   }
   // No real place has ".." in its name; refusing it anywhere leaves no
@@ -187,6 +218,8 @@ Route route(std::string_view path) {
 
   if (path == kCounterPath) return UsageCounterRoute{};
   if (path == kVersionPath) return VersionFileRoute{};
+
+  if (auto report = report_route(path)) return *report;
 
   ConditionsRoute conditions;
   std::string_view rest;

@@ -1,8 +1,8 @@
 #pragma once
 // What a client asks of the conditions service: the head of an HTTP/1.0 or
 // 1.1 request, read within fixed limits, and the route its path takes (a
-// conditions document of a place, the usage counter, the version file, or
-// why nothing is there). Both work on bytes alone, so the server calls them
+// conditions document of a place, the usage counter, the version file, a
+// state's report page, a retired report, or why nothing is there). Both work on bytes alone, so the server calls them
 // on whatever arrives and tests and the fuzzer drive them without a socket.
 
 #include <cstddef>
@@ -76,16 +76,29 @@ struct ConditionsRoute {
   Place place;
 };
 struct UsageCounterRoute {};
+// The NWS report pages of a state at their IWIN addresses.
+enum class StatePage { Zone, ShortTerm, Warnings, Special, Public, Hydro, Climate };
+struct StateReportRoute {
+  std::string state;  // two letters, upper case
+  StatePage page = StatePage::Zone;
+};
+// Reports of other publishers that are no longer published.
+enum class RetiredReport { CensusIncome, CensusSalary, CensusLookup, CropWeather };
+struct RetiredReportRoute {
+  RetiredReport report = RetiredReport::CensusIncome;
+};
 struct VersionFileRoute {};
 struct NotFoundRoute {
   std::string reason;
 };
-using Route = std::variant<ConditionsRoute, UsageCounterRoute, VersionFileRoute, NotFoundRoute, Refusal>;
+using Route = std::variant<ConditionsRoute, UsageCounterRoute, VersionFileRoute, StateReportRoute, RetiredReportRoute,
+                           NotFoundRoute, Refusal>;
 
 // The route of a request path (no query). Overlong, percent-encoded,
 // dotted (".." anywhere, "/./", "//"), control or backslash bytes are refused
-// (400 or 414) before any route is tried; a well-formed path that names
-// nothing here is not found.
+// (400 or 414) before any route is tried (percent signs are let through to
+// the retired census lookup alone, which reads nothing of its path); a
+// well-formed path that names nothing here is not found.
 Route route(std::string_view path);
 
 // The city with its blanks back ("Muscle Shoals").

@@ -35,6 +35,8 @@
 #include "resources/builtin.h"
 #include "tests/support/local_server.h"
 #include "tests/support/notification_server.h"
+#include "tests/support/report_samples.h"
+#include "tests/support/service_child.h"
 
 namespace cirrodex {
 namespace {
@@ -267,6 +269,87 @@ TEST_F(ReportsEndToEnd, TheWarningCycleOverHttpWithADesktopNotification) {
   EXPECT_FALSE(logged("sound: HELLO"));
   QTest::qWait(100);
   EXPECT_EQ(server.received.size(), 1);
+  program.main_window().close();
+}
+
+// The report addresses at a real cirrodex-service, which reads a stand-in
+// for the NWS on 127.0.0.1: samples whose times are a few minutes before
+// the test runs, the program's clock three minutes after them.
+TEST_F(ReportsEndToEnd, TodaysReportsAndWarningsThroughTheService) {
+  using namespace std::chrono;
+  testing::PrivateSessionBus bus;
+  if (!bus.up()) GTEST_SKIP() << "dbus-daemon could not start";
+  testing::NotificationServer notices;
+  ASSERT_TRUE(notices.serve(bus.connect(QStringLiteral("live-notification-server"))));
+
+  // The issue line's hhmm is compared with the clock's: stay clear of local midnight.
+  const sys_seconds issued = floor<minutes>(system_clock::now()) - minutes(3);
+  minutes offset = hours(-5);
+  if (const auto h = hh_mm_ss(issued + offset - floor<days>(issued + offset)).hours().count(); h == 0 || h == 23)
+    offset = hours(-7);
+  testing::write_nws_upstream(root_ / "nws", issued, offset);
+  testing::LocalServer nws(CIRRODEX_REPORT_SERVER);
+  ASSERT_TRUE(nws.start({(root_ / "nws").string()})) << nws.why();
+  const std::string nws_here = "http://127.0.0.1:" + std::to_string(nws.port());
+  fs::create_directories(root_ / "service-config" / "cirrodex");
+  std::ofstream(root_ / "service-config" / "cirrodex" / "services.conf")
+      << "nws_text_products = " << nws_here << "\nnws_api = " << nws_here << "\n";
+  testing::ServiceChild service;
+  ASSERT_TRUE(service.start(CIRRODEX_SERVICE_BINARY, (root_ / "service-config").string()));
+  services_.services.override_with("nws_iwin = http://127.0.0.1:" + std::to_string(service.port()) + "\n", "test");
+  auto set_clock = [&](hours later) {
+    const auto local = issued + offset + minutes(3) + later;
+    const year_month_day day(floor<days>(local));
+    const hh_mm_ss time(local - floor<days>(local));
+    clock_.set(fakes::local_time(static_cast<int>(day.year()), static_cast<int>(static_cast<unsigned>(day.month())),
+                                 static_cast<int>(static_cast<unsigned>(day.day())),
+                                 static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count())));
+  };
+  set_clock(hours(0));
+
+  DBusNotifications notifications(bus.connect(QStringLiteral("live-cirrodex")));
+  Program program(CIRRODEX_SHARE_DIR, ports(&notifications));
+  program.start();
+  program.main_window().menus().action(MenuName::GetStats, {"Tuscaloosa, AL"})->trigger();
+  TfrmForecast& window = *program.forecast_window();
+
+  // The zone forecast, cut to the county.
+  program.open_report("f");
+  window.county_edit()->setText("Tuscaloosa");
+  QTest::mouseClick(window.get_it_button(), Qt::LeftButton);
+  EXPECT_EQ(window.caption(), "Cirrodex - Text Forecast for TUSCALOOSA county, AL");
+  EXPECT_TRUE(window.text_area()->toPlainText().startsWith(
+      "\nTUSCALOOSA-JEFFERSON-\nINCLUDING THE CITIES OF TUSCALOOSA, NORTHPORT, BIRMINGHAM, HOOVER,\n"))
+      << window.text();
+  EXPECT_NE(window.text().find(".TONIGHT...SHOWERS AND THUNDERSTORMS LIKELY"), std::string::npos);
+  EXPECT_EQ(window.text().find("PICKENS-"), std::string::npos) << "only the county's section";
+  window.close();
+
+  // The warning check: the tornado warning is current, the special
+  // statement of 40 minutes ago is not.
+  log_.clear();
+  program.warning_cycle_tick();
+  const auto statuses = log_.with_prefix("status: ");
+  EXPECT_NE(std::find(statuses.begin(), statuses.end(), "status: WEATHER WARNING!"), statuses.end());
+  EXPECT_EQ(statuses.back(), "status: No Weather Statements found...");
+  EXPECT_TRUE(logged("sound: HELLO"));
+  const auto png = condition_picture_png(kWarningPicture);
+  QImage warning;
+  ASSERT_TRUE(png &&
+              warning.loadFromData(reinterpret_cast<const uchar*>(png->data()), static_cast<int>(png->size()), "PNG"));
+  EXPECT_EQ(tray_.icon(0)->picture, QtTray::to_picture(warning));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.received.isEmpty(); }, 5000));
+  EXPECT_EQ(notices.received.front().summary, "Weather warning for AL");
+  EXPECT_EQ(notices.received.front().body, "TUSCALOOSA AND PICKENS COUNTIES...") << "the cut starts at the county";
+
+  // An hour later the same warning is stale.
+  set_clock(hours(1));
+  log_.clear();
+  program.warning_cycle_tick();
+  EXPECT_TRUE(logged("status: No warnings found..."));
+  EXPECT_FALSE(logged("sound: HELLO"));
+  QTest::qWait(100);
+  EXPECT_EQ(notices.received.size(), 1);
   program.main_window().close();
 }
 

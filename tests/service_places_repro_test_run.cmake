@@ -5,7 +5,7 @@ execute_process(COMMAND "${PY}" "${SRC}/tools/make-service-places" --out "${OUT}
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "tools/make-service-places failed: ${rc}")
 endif()
-foreach(name us_places.txt zip_codes.txt metar_stations.txt wmo_stations.txt)
+foreach(name us_places.txt zip_codes.txt metar_stations.txt wmo_stations.txt state_zones.txt)
   execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${OUT}/service/${name}"
                           "${SRC}/resources/service/${name}" RESULT_VARIABLE diff)
   if(NOT diff EQUAL 0)

@@ -1,6 +1,7 @@
 // Arbitrary bytes as a request head to cirrodex-service, and as a path to
 // its router: nothing may crash, and nothing dotted, percent-encoded or
-// with control bytes may ever reach a document.
+// with control bytes may ever reach a document (a retired report's page,
+// which reads nothing of its path, takes percent signs).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,7 +17,8 @@ void check_route(std::string_view path) {
   const Route r = route(path);
   if (std::holds_alternative<Refusal>(r) || std::holds_alternative<NotFoundRoute>(r)) return;
   if (path.size() > kMaxPathBytes || path.find("..") != std::string_view::npos ||
-      path.find("/./") != std::string_view::npos || path.find('%') != std::string_view::npos ||
+      path.find("/./") != std::string_view::npos ||
+      (path.find('%') != std::string_view::npos && !std::holds_alternative<RetiredReportRoute>(r)) ||
       path.find('\\') != std::string_view::npos)
     std::abort();
   for (char c : path)
