@@ -125,7 +125,7 @@ TEST(Catalogue, EveryImageAndLinkItemOfTheMenusHasItsEntry) {
       EXPECT_NE(menu_entry(item.target), nullptr) << item.target;
     });
   EXPECT_EQ(keys.size(), menu_entries().size()) << "no entry without its menu item";
-  EXPECT_EQ(keys.size(), 66u);
+  EXPECT_EQ(keys.size(), 64u);
 }
 
 TEST(CatalogueMenus, TitlesLocalFilesAndNotesAreTheEntries) {
