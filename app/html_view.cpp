@@ -80,15 +80,6 @@ class Collect final : public HttpEvents {
   std::function<void(const QString&)> status_;
 };
 
-// Clears a flag however the block it guards ends.
-struct Busy {
-  explicit Busy(bool& flag) : flag_(flag) { flag_ = true; }
-  ~Busy() { flag_ = false; }
-  Busy(const Busy&) = delete;
-  Busy& operator=(const Busy&) = delete;
-  bool& flag_;
-};
-
 }  // namespace
 
 QUrl address_url(const QString& address) {
@@ -115,6 +106,21 @@ bool viewer_can_show(const QByteArray& bytes, const QString& content_type) {
   return !lower.contains("<script") && !lower.contains("<form");
 }
 
+// Clears the view's loading flag however the load ends, unless the view
+// itself went during the load (closed through the download's event pump).
+class HtmlView::Busy {
+ public:
+  explicit Busy(HtmlView& view) : view_(&view) { view.loading_ = true; }
+  ~Busy() {
+    if (view_) view_->loading_ = false;
+  }
+  Busy(const Busy&) = delete;
+  Busy& operator=(const Busy&) = delete;
+
+ private:
+  QPointer<HtmlView> view_;
+};
+
 HtmlView::HtmlView(HttpTransfer& http, Shell& shell, QWidget* parent)
     : QTextBrowser(parent), http_(http), shell_(shell) {
   setOpenLinks(false);
@@ -126,6 +132,12 @@ HtmlView::HtmlView(HttpTransfer& http, Shell& shell, QWidget* parent)
     status_ = shown;
     emit statusTextChanged(status_);
   });
+}
+
+HtmlView::~HtmlView() {
+  // Deleted inside its own download: end the transfer, whose events then
+  // find no view to report to.
+  if (loading_) http_.abort();
 }
 
 void HtmlView::set_status(const QString& text) {
@@ -153,28 +165,35 @@ std::optional<HtmlView::Fetched> HtmlView::fetch(const QUrl& url) {
   request.user_agent = "Cirrodex Internal Browser";
   request.timeout_ms = kTimeoutMs;
   request.proxy = proxy_;
-  Collect events([this](const QString& text) { set_status(text); });
+  // The download pumps events, and one of them may delete this view.
+  const QPointer<HtmlView> self(this);
+  Collect events([self](const QString& text) {
+    if (self) self->set_status(text);
+  });
   try {
     http_.get(request, events);
   } catch (const std::exception& e) {
-    set_status(QStringLiteral("Could not open %1: %2").arg(url.toString(), QString::fromLatin1(e.what())));
+    if (self) set_status(QStringLiteral("Could not open %1: %2").arg(url.toString(), QString::fromLatin1(e.what())));
     return std::nullopt;
   }
+  if (!self) return std::nullopt;
   return Fetched{events.body, events.type};
 }
 
 bool HtmlView::open(const QString& address) {
   if (loading_) return false;
-  Busy busy(loading_);
+  const QPointer<HtmlView> self(this);
+  Busy busy(*this);
   const QUrl url = address_url(address);
   set_status(QStringLiteral("Opening %1...").arg(url.toString()));
   const auto page = fetch(url);
   if (!page) return false;
   show_page(url, page->bytes, page->content_type.startsWith(QLatin1String("text/plain")));
-  return true;
+  return static_cast<bool>(self);
 }
 
 void HtmlView::show_page(const QUrl& url, const QByteArray& bytes, bool plain) {
+  const QPointer<HtmlView> self(this);
   resources_.clear();
   const QString text = decode_html(bytes);
   if (!plain) {
@@ -184,7 +203,9 @@ void HtmlView::show_page(const QUrl& url, const QByteArray& bytes, bool plain) {
       ++n;
       if (!remote(resource) || resources_.contains(resource)) continue;
       set_status(QStringLiteral("Getting picture %1 of %2: %3").arg(n).arg(needed.size()).arg(resource.toString()));
-      if (auto got = fetch(resource)) resources_.insert(resource, got->bytes);
+      auto got = fetch(resource);
+      if (!self) return;
+      if (got) resources_.insert(resource, got->bytes);
     }
   }
   base_ = url;
@@ -224,7 +245,7 @@ void HtmlView::follow_link(const QUrl& link) {
     return;
   }
   if (loading_) return;
-  Busy busy(loading_);
+  Busy busy(*this);
   set_status(QStringLiteral("Opening %1...").arg(url.toString()));
   const auto page = fetch(url);
   if (!page) return;

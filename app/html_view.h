@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QTextBrowser>
 #include <QUrl>
@@ -25,6 +26,9 @@ class HtmlView final : public QTextBrowser {
   Q_OBJECT
  public:
   HtmlView(HttpTransfer& http, Shell& shell, QWidget* parent = nullptr);
+  ~HtmlView() override;
+  HtmlView(const HtmlView&) = delete;
+  HtmlView& operator=(const HtmlView&) = delete;
 
   // Loads an address (http, https or file) or an absolute file path and
   // shows it; false, with the reason as the status text, when the page could
@@ -48,6 +52,7 @@ class HtmlView final : public QTextBrowser {
   QVariant loadResource(int type, const QUrl& name) override;
 
  private:
+  class Busy;
   struct Fetched {
     QByteArray bytes;
     QString content_type;

@@ -58,6 +58,8 @@ PY
 
 start_server() {  # SECONDS
   : >"$work/requests.log"
+  # A port file left by the last server would pass for this one's.
+  rm -f "$work/port"
   SLOW_SECONDS=$1 REQUEST_LOG=$work/requests.log /usr/bin/python3 "$work/server.py" "$work/www" >"$work/port" &
   server=$!
   for _ in $(seq 50); do [ -s "$work/port" ] && break; sleep 0.1; done
@@ -69,13 +71,13 @@ start_program() {  # SETTINGS-LINES [shipped]: the test server, or the shipped s
   export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
   rm -rf "$work/config" "$work/data" "$work/run"
   mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/cirrodex" && chmod 700 "$XDG_RUNTIME_DIR"
-  if [ "${2:-}" = shipped ]; then
-    # The service's own sources stay on this machine too: nothing listens there.
-    printf 'observations = http://127.0.0.1:9\nobservations_api = http://127.0.0.1:9\nzone_forecasts = http://127.0.0.1:9\n' \
-      >"$XDG_CONFIG_HOME/cirrodex/services.conf"
-  else
+  # A conditions service the program starts keeps its own sources on this
+  # machine too: nothing listens there.
+  printf 'observations = http://127.0.0.1:9\nobservations_api = http://127.0.0.1:9\nzone_forecasts = http://127.0.0.1:9\n' \
+    >"$XDG_CONFIG_HOME/cirrodex/services.conf"
+  if [ "${2:-}" != shipped ]; then
     printf 'conditions = http://127.0.0.1:%s\nusage_counter = http://127.0.0.1:%s\n' "$(cat "$work/port")" \
-      "$(cat "$work/port")" >"$XDG_CONFIG_HOME/cirrodex/services.conf"
+      "$(cat "$work/port")" >>"$XDG_CONFIG_HOME/cirrodex/services.conf"
   fi
   printf '[Settings]\nAutoUpdate=y\nStartupLoc=Muscle_Shoals, AL\nShowTips=n\n%b' "$1" \
     >"$XDG_CONFIG_HOME/cirrodex/settings.ini"
