@@ -316,6 +316,13 @@ TEST(AutomaticWallpaper, FailuresSayWhatWentWrongAndKeepTheWallpaper) {
         "remove: cirrodex.bmp", "wallpaper refused: /data/cirrodex-desktop-1.bmp centre 0 0",
         "remove: cirrodex-desktop-1.bmp", "beep", "status: Error setting Wallpaper...", "pause: 2000",
         "remove: wptemp.jpg"}},
+      {"the folder cannot be found",
+       [](Rig& r) {
+         r.images("http://a.test/one.jpg");
+         r.files.folder.clear();
+       },
+       {"status: Processing wallpaper image...", "write: cirrodex.bmp", "beep",
+        "status: Error - windows directory not found for Wallpaper logic.", "pause: 2500", "remove: wptemp.jpg"}},
       {"the bitmap cannot be written",
        [](Rig& r) {
          r.images("http://a.test/one.jpg");
@@ -491,6 +498,10 @@ TEST(WallpaperTimer, ATickWhileThePictureOfTheUserDownloadsIsSkipped) {
   EXPECT_TRUE(r.ick.requests().empty());
   EXPECT_EQ(r.image.request.local_file, "users.jpg") << "the user's request is left alone";
   EXPECT_TRUE(r.logged_status("Still getting an image... (wallpaper skipped)"));
+  r.log.clear();
+  r.settings.set("YesWallpaper", "");
+  r.wallpaper.timer_tick();
+  EXPECT_EQ(r.log.entries, std::vector<std::string>{"dial if needed"}) << "switched off: nothing to skip";
 }
 
 TEST(WallpaperTimer, NothingRunsOnceTheProgramIsEnding) {

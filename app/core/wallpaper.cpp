@@ -153,7 +153,7 @@ void WallpaperLogic::save_as_wallpaper() {
 // --- the automatic wallpaper ------------------------------------------------------
 
 void WallpaperLogic::automatic_wallpaper() {
-  if (running_) return;
+  if (running_ || !p_.settings.flag("YesWallpaper")) return;
   // A picture the user is fetching would lose its request to ours.
   if (hooks_.image_busy && hooks_.image_busy()) {
     p_.host.show_status("Still getting an image... (wallpaper skipped)");
@@ -167,7 +167,6 @@ void WallpaperLogic::automatic_now() {
   Settings& settings = p_.settings;
   Host& host = p_.host;
   ImageWindowLogic& image = p_.image;
-  if (!settings.flag("YesWallpaper")) return;
   const WallpaperChoice choice =
       choose_wallpaper(settings.get("AutoWallpaper"), settings.get("AutoWallpaper2"), settings.get("LastWallpaper"));
   if (choice.last) settings.set("LastWallpaper", *choice.last);
