@@ -2,7 +2,6 @@
 
 #include <QActionGroup>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -84,10 +83,10 @@ void TfrmImage::build_menus() {
   options->addSeparator();
   mnuSaveFile = options->addAction(QStringLiteral("Save As &File..."));
   QObject::connect(mnuSaveFile, &QAction::triggered, this, [this] { save_file_dialog(); });
-  // The wallpaper routine takes the picture through save_as_wallpaper;
-  // until the program has one the item stays unavailable.
+  // Available once the program has given the wallpaper routine.
   mnuSaveWallpaper = options->addAction(QStringLiteral("Save As &Wallpaper"));
   mnuSaveWallpaper->setEnabled(false);
+  QObject::connect(mnuSaveWallpaper, &QAction::triggered, this, [this] { save_as_wallpaper(do_wallpaper_); });
   options->addSeparator();
   mnuPrint = options->addAction(QStringLiteral("&Print"));
   QObject::connect(mnuPrint, &QAction::triggered, this, [this] { print_dialog(); });
@@ -293,6 +292,11 @@ std::string TfrmImage::print_picture(QPrinter& printer) {
   return {};
 }
 
+void TfrmImage::set_wallpaper_routine(std::function<void()> do_wallpaper) {
+  do_wallpaper_ = std::move(do_wallpaper);
+  mnuSaveWallpaper->setEnabled(static_cast<bool>(do_wallpaper_));
+}
+
 void TfrmImage::save_as_wallpaper(const std::function<void()>& do_wallpaper) {
   if (ImageWindowLogic::needs_window_capture(windowTitle().toLatin1().toStdString())) {
     move(0, 0);
@@ -300,9 +304,8 @@ void TfrmImage::save_as_wallpaper(const std::function<void()>& do_wallpaper) {
     resize(picture.width() + 10, picture.height() + 60);
     host_.pause(500);
     repaint();
-    const QImage shot = centralWidget()->grab().toImage();
-    QGuiApplication::clipboard()->setImage(shot);
-    shot.save(QStringLiteral("cirrodex.bmp"), "BMP");
+    // Straight to the file: the clipboard keeps what the user put there.
+    centralWidget()->grab().toImage().save(QStringLiteral("cirrodex.bmp"), "BMP");
   }
   if (do_wallpaper) do_wallpaper();
 }

@@ -53,6 +53,9 @@ class TfrmImage final : public QMainWindow, public ImageView {
   // (moved to the screen's corner and sized to the picture); then the
   // wallpaper routine takes over.
   void save_as_wallpaper(const std::function<void()>& do_wallpaper);
+  // The routine the menu item hands over to; the item is available once
+  // there is one.
+  void set_wallpaper_routine(std::function<void()> do_wallpaper);
   // "&Print" once the printer is chosen: the window's picture area at the
   // size it has on the screen, made smaller only to fit the page.
   std::string print_picture(QPrinter& printer);
@@ -91,6 +94,7 @@ class TfrmImage final : public QMainWindow, public ImageView {
   Host& host_;
   QWidget* main_window_;
   std::function<void()> open_help_;
+  std::function<void()> do_wallpaper_;
   QScrollArea* scroll_ = nullptr;
   PictureArea* picture_ = nullptr;
   std::unique_ptr<LoadedImage> image_;

@@ -30,6 +30,7 @@
 #include "platform/local_taskbar_channel.h"
 #include "platform/paths.h"
 #include "platform/qt/dbus_notifications.h"
+#include "platform/qt/desktop_wallpaper.h"
 #include "platform/qt/nm_dialup.h"
 #include "platform/qt/online_detector.h"
 #include "platform/qt/qt_date_format.h"
@@ -80,6 +81,7 @@ struct Program::Adapters {
   std::unique_ptr<Mail> mail;
   std::unique_ptr<Notifications> notifications;
   std::unique_ptr<HttpTransfer> browser_http;
+  std::unique_ptr<Wallpaper> wallpaper;
 };
 
 ProgramPorts Program::complete(ProgramPorts p, Adapters& a, TForm1& window) {
@@ -119,6 +121,7 @@ ProgramPorts Program::complete(ProgramPorts p, Adapters& a, TForm1& window) {
   p.mail = given_or<CurlMail>(p.mail, a.mail, pump_events);
   p.notifications = given_or<DBusNotifications>(p.notifications, a.notifications);
   p.browser_http = given_or<CurlHttpTransfer>(p.browser_http, a.browser_http, pump_events);
+  p.wallpaper = given_or<DesktopWallpaper>(p.wallpaper, a.wallpaper);
   return p;
 }
 
@@ -173,6 +176,16 @@ Program::Program(std::string share_dir, ProgramPorts ports)
       *ports_.tray, settings_, *ports_.host, window_, readings_, draw_icon_picture,
       [this]() -> TCustomOnTray* { return tray_ ? tray_->icon() : nullptr; }, tray_->extra_icon_setup());
   connect_retrieval();
+  // The desktop wallpaper: once in the start-up work, then on its timer,
+  // and from the image window's "Save As &Wallpaper".
+  wallpaper_ = std::make_unique<WallpaperLogic>(
+      WallpaperPorts{settings_, *ports_.host, *ports_.data_files, *ports_.wallpaper, *ports_.clock, *ports_.date_format,
+                     *imageLogic_, state_.received},
+      WallpaperHooks{[this] { return connection_->dial_if_needed(); }, [this] { retrieval_.abort_all_transfers(); },
+                     [this] { connection_->request_hang_up(); }, [this] { return ports_.ickHTTP2->busy(); },
+                     [this] { return retrieval_.closed(); }});
+  retrieval_.hooks.automatic_wallpaper = [this] { wallpaper_->automatic_wallpaper(); };
+  QObject::connect(&TimerWallpaper, &QTimer::timeout, [this] { wallpaper_->timer_tick(); });
   // The timers with their first intervals; each one's work is connected by
   // the part of the program that owns it.
   Timer1.setInterval(4000);
@@ -437,6 +450,7 @@ bool Program::create_window(std::string_view name) {
   }
   if (name == "TfrmImage") {
     image_ = std::make_unique<TfrmImage>(*imageLogic_, host, &window_, [this] { open_help(actions_, share_, 0); });
+    image_->set_wallpaper_routine([this] { wallpaper_->save_as_wallpaper(); });
     return true;
   }
   if (name == "TfrmCal") {

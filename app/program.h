@@ -22,6 +22,7 @@
 #include "app/core/startup.h"
 #include "app/core/temperature_icons.h"
 #include "app/core/text_reports.h"
+#include "app/core/wallpaper.h"
 #include "app/core/warning_check.h"
 #include "app/custom_link_window.h"
 #include "app/forecast_window.h"
@@ -57,6 +58,7 @@
 #include "platform/sound.h"
 #include "platform/taskbar_channel.h"
 #include "platform/tray.h"
+#include "platform/wallpaper.h"
 #include "reports/html_forecast_link.h"
 #include "skins/skin_setup.h"
 
@@ -90,6 +92,8 @@ struct ProgramPorts {
   Notifications* notifications = nullptr;  // org.freedesktop.Notifications on the session bus
   // The HTML viewers' pages and pictures (libcurl).
   HttpTransfer* browser_http = nullptr;
+  // The desktop's wallpaper (gsettings, xfconf, Plasma or the X root window).
+  Wallpaper* wallpaper = nullptr;
 };
 
 // The warning cycle's timer over a QTimer.
@@ -131,6 +135,7 @@ class Program final : public StartupPorts {
   TfrmLocalForecast* local_forecast_window() { return localForecast_.data(); }
   QTimer& refresh_timer() { return Timer1; }
   QTimer& warning_cycle_timer() { return TimerWarningCycle; }
+  QTimer& wallpaper_timer() { return TimerWallpaper; }
   // What the Preferences dialog hands to warning_preferences_confirmed.
   CycleTimer& warning_timer() { return warningTimer_; }
   TfrmForecast* forecast_window() { return forecast_.get(); }
@@ -231,6 +236,8 @@ class Program final : public StartupPorts {
   std::unique_ptr<ImageWindowLogic> imageLogic_;
   std::unique_ptr<CatalogueOpener> catalogue_;
   std::unique_ptr<TfrmImage> image_;
+  // The automatic wallpaper, do_wallpaper and TimerWallpaper's tick.
+  std::unique_ptr<WallpaperLogic> wallpaper_;
   // The daily charts and the support message.
   std::unique_ptr<DailyChart> dailyChart_;
   QPointer<TfrmChart> chart_;

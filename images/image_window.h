@@ -120,6 +120,13 @@ class ImageWindowLogic {
     if (view_ != nullptr) view_->set_white_sheet(true);
   }
   void clear_received_flag() { shared_.received.clear(); }
+  // The wallpaper forgets its download's names once it is done.
+  void clear_file_names() {
+    request.local_file.clear();
+    upper_.clear();
+  }
+  // The picture the window holds now (shown or, after a hidden fetch, not).
+  const LoadedImage* shown_image() const { return view_ != nullptr ? view_->image() : nullptr; }
 
   const std::string& upper_file_name() const { return upper_; }
   const std::string& content_length() const { return content_length_; }

@@ -36,6 +36,11 @@ inline constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 28;
 PictureResult decode_bmp(std::string_view bytes);
 PictureResult decode_jpeg(std::string_view bytes);
 
+// The picture as a Windows bitmap file: 24 bits per pixel, rows bottom-up,
+// each padded to four bytes, alpha dropped. Empty for a picture without
+// pixels or larger than the decoders accept.
+std::string encode_bmp(const Picture& picture);
+
 // Reads a file and decodes it by its name's extension (.jpg/.jpeg/.jpe -> JPEG, .bmp/.dib -> BMP, any case); an
 // unknown extension is decoded by its first bytes ("BM" or FF D8). Errors name the file: "cannot read /x/y.bmp: No
 // such file or directory".

@@ -17,6 +17,7 @@
 #include "platform/fakes/fake_http.h"
 #include "platform/fakes/memory_settings_store.h"
 #include "platform/files.h"
+#include "skins/picture.h"
 
 namespace cirrodex {
 namespace {
@@ -138,6 +139,12 @@ TEST(ImageWindowWidget, SaveAsWallpaperWaitsForTheWallpaperRoutine) {
   EXPECT_FALSE(r.window.save_wallpaper_item()->isEnabled());
   EXPECT_TRUE(r.window.save_file_item()->isEnabled());
   EXPECT_TRUE(r.window.print_item()->isEnabled());
+  int handed_over = 0;
+  r.window.set_wallpaper_routine([&] { ++handed_over; });
+  EXPECT_TRUE(r.window.save_wallpaper_item()->isEnabled());
+  r.fetch("photo.jpg");
+  r.window.save_wallpaper_item()->trigger();
+  EXPECT_EQ(handed_over, 1);
 }
 
 class InTempFolder : public ::testing::Test {
@@ -159,10 +166,14 @@ TEST_F(InTempFolder, AWeatherBankTitleIsCapturedAsTheWallpaperBitmapFirst) {
   Rig r;
   int handed_over = 0;
   r.fetch("radar.jpg", "Arkansas Radar - Courtesy of WeatherBank, Inc.");
+  QGuiApplication::clipboard()->setText(QStringLiteral("the user's text"));
   r.window.save_as_wallpaper([&] { ++handed_over; });
   EXPECT_EQ(handed_over, 1);
-  EXPECT_TRUE(fs::exists("cirrodex.bmp"));
-  EXPECT_FALSE(QGuiApplication::clipboard()->image().isNull()) << "the clipboard keeps the picture";
+  const PictureResult captured = load_picture_file("cirrodex.bmp");
+  ASSERT_TRUE(captured.picture) << captured.error;
+  EXPECT_EQ(captured.picture->width, r.window.centralWidget()->width());
+  EXPECT_EQ(captured.picture->height, r.window.centralWidget()->height());
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("the user's text")) << "the clipboard is left alone";
   EXPECT_EQ(r.window.pos(), QPoint(0, 0));
   EXPECT_EQ(r.window.size(), QSize(64 + 10, 48 + 60)) << "the picture's size and room for the frame";
   EXPECT_TRUE(r.log.with_prefix("pause: 500").size() == 1);

@@ -18,6 +18,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // clang-format off
@@ -353,6 +354,55 @@ TEST(BmpDecoder, LastRowMayLackItsPadding) {
   ASSERT_TRUE(cut.picture) << cut.error;
   EXPECT_EQ(cut.picture->pixels, whole.picture->pixels);
   EXPECT_FALSE(decode_bmp(std::string_view(file).substr(0, file.size() - 4)).picture);
+}
+
+// ---------------------------------------------------------------------------
+// Writing BMP
+
+// A picture whose every pixel differs from its neighbours, with alpha below 255.
+Picture pattern(int width, int height) {
+  Picture p{width, height, {}};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      p.pixels.push_back(0x40000000u | static_cast<std::uint32_t>(x * 37 + y * 11) << 16 |
+                         static_cast<std::uint32_t>(y * 53 + 7) << 8 | static_cast<std::uint32_t>(x * 3 + y * 91));
+  return p;
+}
+
+TEST(BmpEncoder, RoundTripsThroughTheDecoderWithEveryRowPadding) {
+  // Widths 1 to 4 give row paddings of 1, 2, 3 and 0 bytes.
+  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1, 1}, {2, 3}, {3, 2}, {4, 5}, {17, 9}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const Picture in = pattern(w, h);
+    const std::string file = encode_bmp(in);
+    const std::size_t row = (static_cast<std::size_t>(w) * 3 + 3) / 4 * 4;
+    ASSERT_EQ(file.size(), 54 + row * static_cast<std::size_t>(h));
+    EXPECT_EQ(file.substr(0, 2), "BM");
+    const PictureResult out = decode_bmp(file);
+    ASSERT_TRUE(out.picture) << out.error;
+    EXPECT_EQ(out.picture->width, w);
+    EXPECT_EQ(out.picture->height, h);
+    // Alpha is not kept: every pixel comes back opaque with its colour.
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) ASSERT_EQ(out.picture->at(x, y), in.at(x, y) | 0xFF000000u) << x << "," << y;
+  }
+}
+
+TEST(BmpEncoder, WritesTheBottomRowFirst) {
+  Picture p{1, 2, {0xFFFF0000u, 0xFF0000FFu}};  // red above blue
+  const std::string file = encode_bmp(p);
+  ASSERT_EQ(file.size(), 54u + 2 * 4);
+  // The first row in the file is the blue one, stored as B, G, R.
+  EXPECT_EQ(file.substr(54, 3), "\xFF\x00\x00"s);
+  EXPECT_EQ(file.substr(58, 3), "\x00\x00\xFF"s);
+}
+
+TEST(BmpEncoder, RefusesPicturesItCannotWrite) {
+  EXPECT_EQ(encode_bmp(Picture{}), "");
+  EXPECT_EQ(encode_bmp(Picture{2, 2, {1, 2, 3}}), "");  // fewer pixels than its size
+  Picture wide{static_cast<int>(kMaxPictureSide) + 1, 1, {}};
+  wide.pixels.resize(static_cast<std::size_t>(wide.width));
+  EXPECT_EQ(encode_bmp(wide), "");
 }
 
 // ---------------------------------------------------------------------------

@@ -26,12 +26,14 @@
 #include "platform/fakes/fake_sound.h"
 #include "platform/fakes/fake_taskbar.h"
 #include "platform/fakes/fake_tray.h"
+#include "platform/fakes/fake_wallpaper.h"
 #include "platform/fakes/memory_settings_store.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/qt/qt_tray.h"
 #include "reports/html_forecast_link.h"
 #include "resources/builtin.h"
+#include "skins/picture.h"
 
 namespace cirrodex {
 namespace {
@@ -58,6 +60,7 @@ struct FakePorts {
   fakes::FakeMail mail{log};
   fakes::FakeNotifications notifications{log};
   fakes::FakeHttpTransfer browser{log, "browser"};
+  fakes::FakeWallpaper wallpaper{log};
 
   FakePorts() {
     services.services.override_with(
@@ -91,6 +94,7 @@ struct FakePorts {
     p.mail = &mail;
     p.notifications = &notifications;
     p.browser_http = &browser;
+    p.wallpaper = &wallpaper;
     return p;
   }
   bool logged(const std::string& entry) const {
@@ -657,6 +661,48 @@ TEST_F(ProgramOnFakes, AMenuImageOpensInTheImageWindowAndAbortingDeletesItsFile)
   EXPECT_TRUE(in_order(f.log, {"status: Closing internal connections...", "pause: 500", "status: Connection Aborted...",
                                "pause: 100", "remove: CONUS_loop.gif"}))
       << ::testing::PrintToString(f.log.entries);
+  program.main_window().close();
+}
+
+TEST_F(ProgramOnFakes, TheWallpaperAtStartUpOnItsTimerAndFromTheImageWindow) {
+  FakePorts f;
+  const FileRead jpeg = read_whole_file(std::string(CIRRODEX_TEST_DATA) + "/images/baseline.jpg");
+  ASSERT_TRUE(jpeg.bytes);
+  f.ick2.script_body("http://img.test/sat.jpg", *jpeg.bytes);
+  f.settings.write("Settings", "YesWallpaper", "y");
+  f.settings.write("Settings", "AutoWallpaper", "http://img.test/sat.jpg");
+  f.settings.write("Settings", "Wallpaperloc", "120,40");
+
+  Program program(CIRRODEX_SHARE_DIR, f.ports());
+  program.start();
+  EXPECT_TRUE(program.wallpaper_timer().isActive());
+  EXPECT_EQ(program.wallpaper_timer().interval(), 25 * 60000);
+  program.run_startup_retrieval();
+  EXPECT_EQ(f.log.with_prefix("wallpaper"),
+            std::vector<std::string>{"wallpaper: /data/cirrodex-desktop-1.bmp position 120 40"});
+  EXPECT_TRUE(f.logged("status: Wallpaper updated at 2:30:00 PM"));
+  EXPECT_FALSE(program.image_window()->isVisible()) << "fetched without showing the window";
+  EXPECT_FALSE(f.data_files.exists("wptemp.jpg"));
+
+  // The timer's tick does it again, into the other file.
+  ASSERT_TRUE(QMetaObject::invokeMethod(&program.wallpaper_timer(), "timeout"));
+  EXPECT_EQ(f.wallpaper.current, "/data/cirrodex-desktop-2.bmp");
+
+  // From the image window's menu, with the radar loop it shows.
+  f.services.services.override_with("nws_radar = http://radar.test\n", "test");
+  const FileRead loop = read_whole_file(std::string(CIRRODEX_TEST_DATA) + "/images/animated.gif");
+  ASSERT_TRUE(loop.bytes);
+  f.ick2.script_body("http://radar.test/ridge/standard/CONUS_loop.gif", *loop.bytes);
+  program.main_window().menus().refresh_enabled();
+  program.main_window().menus().action(MenuName::Images, {"Mini-Radar (6 hr. loop)"})->trigger();
+  ASSERT_TRUE(program.image_window()->isVisible());
+  ASSERT_TRUE(program.image_window()->save_wallpaper_item()->isEnabled());
+  program.image_window()->save_wallpaper_item()->trigger();
+  EXPECT_EQ(f.wallpaper.current, "/data/cirrodex-desktop-1.bmp");
+  const PictureResult set = decode_bmp(f.data_files.content("cirrodex-desktop-1.bmp"));
+  ASSERT_TRUE(set.picture);
+  EXPECT_EQ(set.picture->width, 4) << "the loop's first frame at the window's picture size";
+  EXPECT_EQ(f.log.with_prefix("wallpaper: ").size(), 3u);
   program.main_window().close();
 }
 

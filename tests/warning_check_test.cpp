@@ -273,5 +273,23 @@ TEST(WarningCycle, TheStartUpWorkRunsOneCycleWithTheAutomaticFlag) {
   EXPECT_EQ(rig.state.automatic_fetch, "");
 }
 
+TEST(StartupWork, TheWarningCheckThenTheWallpaperThenTheHangUp) {
+  for (const bool hang_up : {false, true}) {
+    ReportRig rig;
+    rig.settings.set("AutoWarn", "y");
+    if (hang_up) rig.settings.set("hangup", "y");
+    std::vector<std::string> steps;
+    rig.cycle.hooks.warning_cycle = [&] { steps.push_back("warning check"); };
+    rig.cycle.hooks.automatic_wallpaper = [&] {
+      steps.push_back("wallpaper, automatic flag '" + rig.state.automatic_fetch + "'");
+    };
+    rig.cycle.hooks.hang_up = [&] { steps.push_back("hang up after " + rig.host_calls().back()); };
+    rig.cycle.get_startup_wstats();
+    Calls expected = {"warning check", "wallpaper, automatic flag ''"};
+    if (hang_up) expected.push_back("hang up after pause: 400");
+    EXPECT_EQ(steps, expected);
+  }
+}
+
 }  // namespace
 }  // namespace cirrodex

@@ -358,6 +358,8 @@ void RetrievalCycle::wstats_now() {
     hooks.warning_cycle();
   }
   if (closed_) return;
+  if (hooks.automatic_wallpaper) hooks.automatic_wallpaper();
+  if (closed_) return;
   if (settings_.flag("hangup")) {
     host_.pause(400);
     if (hooks.hang_up) hooks.hang_up();

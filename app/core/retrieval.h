@@ -56,6 +56,8 @@ struct RetrievalHooks {
   // One cycle of the warning check (the start-up work runs it when AutoWarn
   // is "y", with the automatic-fetch flag set).
   std::function<void()> warning_cycle;
+  // The automatic wallpaper, once, after the start-up work's warning check.
+  std::function<void()> automatic_wallpaper;
   // The report window's status bar, for the transfer texts while a report
   // kind is set.
   std::function<void(const std::string&)> report_status;

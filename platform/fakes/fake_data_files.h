@@ -34,7 +34,7 @@ class FakeDataFiles final : public DataFiles {
     files_.erase(name);
     return true;
   }
-  std::string path(const std::string& name) override { return "/data/" + name; }
+  std::string path(const std::string& name) override { return folder.empty() ? std::string() : folder + name; }
 
   // A file as a download leaves it (no call recorded).
   void put(const std::string& name, std::string content) { files_[name] = std::move(content); }
@@ -46,6 +46,8 @@ class FakeDataFiles final : public DataFiles {
   }
 
   bool fail_writes = false;
+  // Where the files seem to be; empty: the folder cannot be found.
+  std::string folder = "/data/";
 
  private:
   CallLog& log_;
