@@ -16,7 +16,7 @@ bool used(const std::string& value) { return !value.empty() && value != kMissing
 
 std::vector<SelectorNode> CreateTree(Settings& settings, const Services& services) {
   std::vector<SelectorNode> nodes;
-  nodes.reserve(catalogue_tree().size() + 2 * kUserSlots);
+  nodes.reserve(catalogue_tree().size() + 2 * static_cast<std::size_t>(kUserSlots));
   for (const CatalogueNode& fixed : catalogue_tree()) {
     if (fixed.caption == "Add/Remove Your Own Weather Cams") {
       for (int slot = 1; slot <= kUserSlots; ++slot)

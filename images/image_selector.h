@@ -72,6 +72,7 @@ class ImageSelector {
   std::optional<std::size_t> next(const std::string& text);
   // The window closes: the pick mode ends.
   void closing();
+  Host& host() { return host_; }
 
  private:
   std::optional<std::size_t> search_from(std::size_t first, const std::string& text);
