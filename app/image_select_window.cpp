@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QRadialGradient>
 #include <QResizeEvent>
 #include <QScreen>
 #include <algorithm>
@@ -34,16 +33,12 @@ class RadarBackdrop final : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QPointF centre(width() * 0.25, height() * 0.62);
-    QRadialGradient glow(centre, height() * 0.8);
-    glow.setColorAt(0, QColor(0, 70, 40));
-    glow.setColorAt(1, Qt::black);
-    p.fillRect(rect(), glow);
-    p.setPen(QPen(QColor(0, 140, 70), 1));
+    p.fillRect(rect(), QColor(0, 24, 12));
+    const QPoint centre(width() / 4, height() * 5 / 8);
+    p.setPen(QPen(QColor(0, 128, 64), 1));
     for (int r = 40; r < height(); r += 40) p.drawEllipse(centre, r, r);
-    p.drawLine(QPointF(centre.x(), 0), QPointF(centre.x(), height()));
-    p.drawLine(QPointF(0, centre.y()), QPointF(width(), centre.y()));
+    p.drawLine(centre.x(), 0, centre.x(), height());
+    p.drawLine(0, centre.y(), width(), centre.y());
   }
 };
 
