@@ -174,7 +174,7 @@ TEST(UserCamWindow, AddingACamShowsItInTheOpenSelectorAtOnce) {
   save_screenshot(*cams, "user-cam-window");
 
   cams->address_box()->setText(QStringLiteral("http://cams.test/harbour.jpg"));
-  QTest::mouseClick(cams->add_button(), Qt::LeftButton);
+  QTest::keyClick(cams->address_box(), Qt::Key_Return);  // "&Add Cam" is the default button
   EXPECT_FALSE(cams->isVisible());
   EXPECT_EQ(r.get("usercam1"), "http://cams.test/harbour.jpg");
   QTreeWidgetItem* cam = item_named(*s, QStringLiteral("http://cams.test/harbour.jpg"));
