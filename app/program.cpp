@@ -164,6 +164,9 @@ Program::Program(std::string share_dir, ProgramPorts ports)
   catalogue_->main_get = [this](const std::string& url, std::string_view referer) {
     return retrieval_.tagged_get(url, referer);
   };
+  imageSelection_ = std::make_unique<ImageSelection>(
+      ImageSelectionPorts{settings_, *ports_.host, services_, *catalogue_, *imageLogic_,
+                          [this](std::string_view name) { play_sound(name); }});
   connection_ = std::make_unique<ConnectionManager>(
       settings_, *ports_.host, *ports_.dialup, *ports_.online, window_, state_,
       ConnectionHooks{[this] { retrieval_.abort_all_transfers(); }, [] { QCoreApplication::processEvents(); }});
@@ -246,6 +249,7 @@ void Program::register_commands() {
   a.on(cmd::FireIncidentReport, [this] { show_local_forecast("usfi"); });
   // Images, and the image and web-link items of Forecasts and Reports.
   a.on_catalogue([this](const std::string& key) { catalogue_->open_menu_entry(key); });
+  a.on(cmd::ImageSelector, [this] { imageSelection_->open_view(); });
   // Charts
   a.on(cmd::ChartTemperature, [this] { open_chart(kChartTemperature); });
   a.on(cmd::ChartHumidity, [this] { open_chart(kChartHumidity); });
@@ -448,6 +452,7 @@ bool Program::create_window(std::string_view name) {
     customWU_ = std::make_unique<TfrmCustomWU>(*link_);
     return true;
   }
+  if (imageSelection_->create_window(name)) return true;
   if (name == "TfrmImage") {
     image_ = std::make_unique<TfrmImage>(*imageLogic_, host, &window_, [this] { open_help(actions_, share_, 0); });
     image_->set_wallpaper_routine([this] { wallpaper_->save_as_wallpaper(); });

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,7 @@
 #include "app/core/warning_check.h"
 #include "app/custom_link_window.h"
 #include "app/forecast_window.h"
+#include "app/image_selection.h"
 #include "app/image_window.h"
 #include "app/local_forecast_window.h"
 #include "app/location_window.h"
@@ -127,6 +129,12 @@ class Program final : public StartupPorts {
   TfrmMoon* moon_window() { return moon_.get(); }
   TfrmImage* image_window() { return image_.get(); }
   CatalogueOpener& catalogue() { return *catalogue_; }
+  // The image selector and the windows it leads to. open_pick serves the
+  // Preferences dialog's "Choose" buttons (mode "w" or "w2").
+  ImageSelection& image_selection() { return *imageSelection_; }
+  void open_pick(std::string mode, std::function<void(std::string caption)> chosen) {
+    imageSelection_->open_pick(std::move(mode), std::move(chosen));
+  }
   Tfrm_more* more_data_window() { return more_.get(); }
   TfrmForecastSimp* simple_forecast_window() { return forecastSimp_.get(); }
   TfrmCustomWU* custom_link_window() { return customWU_.get(); }
@@ -238,6 +246,7 @@ class Program final : public StartupPorts {
   std::unique_ptr<TfrmImage> image_;
   // The automatic wallpaper, do_wallpaper and TimerWallpaper's tick.
   std::unique_ptr<WallpaperLogic> wallpaper_;
+  std::unique_ptr<ImageSelection> imageSelection_;
   // The daily charts and the support message.
   std::unique_ptr<DailyChart> dailyChart_;
   QPointer<TfrmChart> chart_;

@@ -706,6 +706,53 @@ TEST_F(ProgramOnFakes, TheWallpaperAtStartUpOnItsTimerAndFromTheImageWindow) {
   program.main_window().close();
 }
 
+TEST_F(ProgramOnFakes, TheTreeviewOpensTheSelectorWhoseOkayShowsThePictureInTheImageWindow) {
+  FakePorts f;
+  f.services.services.override_with("nws_radar = http://radar.test\n", "test");
+  const FileRead still = read_whole_file(std::string(CIRRODEX_TEST_DATA) + "/images/still.gif");
+  ASSERT_TRUE(still.bytes);
+  f.ick2.script_body("http://radar.test/ridge/standard/CONUS_0.gif", *still.bytes);
+
+  Program program(CIRRODEX_SHARE_DIR, f.ports());
+  program.start();
+  ImageSelection& selection = program.image_selection();
+  EXPECT_NE(selection.cam_window(), nullptr) << "made at start-up";
+  EXPECT_NE(selection.radar_window(), nullptr);
+  EXPECT_NE(selection.radar_area_dialog(), nullptr);
+  EXPECT_EQ(selection.selector(), nullptr) << "made only when opened";
+
+  QAction* treeview = program.main_window().menus().action(MenuName::Images, {"Treeview  (complete list)"});
+  ASSERT_NE(treeview, nullptr);
+  program.main_window().menus().refresh_enabled();
+  EXPECT_TRUE(treeview->isEnabled());
+  treeview->trigger();
+  TfrmImageSelect* selector = selection.selector();
+  ASSERT_NE(selector, nullptr);
+  EXPECT_TRUE(selector->isVisible());
+
+  selector->search_box()->setText(QStringLiteral("us rcm radar image - noaa/nws"));
+  selector->find_button()->click();
+  ASSERT_NE(selector->tree()->currentItem(), nullptr);
+  selector->okay_button()->click();
+  TfrmImage* window = program.image_window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("US RCM Radar Image - NOAA/NWS"));
+  EXPECT_TRUE(f.data_files.exists("CONUS_0.gif"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(selection.selector(), nullptr) << "destroyed on closing";
+
+  // The Preferences dialog's way in: a pick writes the setting and hands the caption back.
+  std::string caption;
+  program.open_pick("w2", [&](std::string chosen) { caption = std::move(chosen); });
+  ASSERT_NE(selection.selector(), nullptr);
+  selection.selector()->tree()->setCurrentItem(selection.selector()->item_at(0));
+  selection.selector()->okay_button()->click();
+  EXPECT_EQ(caption, "None");
+  EXPECT_EQ(f.settings.read("Settings", "AutoWallpaper2"), "None");
+  program.main_window().close();
+}
+
 TEST_F(ProgramOnFakes, WebLinksOpenTheBrowserAndSendTheirTaggedRequestOnTheirPath) {
   FakePorts f;
   f.services.services.override_with(
