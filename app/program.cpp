@@ -201,6 +201,7 @@ class Program::PreferencesEffects final : public PrefsEffects {
     p_.TimerWarningCycle.stop();
     warning_preferences_confirmed(p_.settings_, *p_.ports_.host, p_.warningTimer_);
   }
+  void stop_warning_timer() override { p_.TimerWarningCycle.stop(); }
   void data_source_chosen(const std::string& source) override { p_.state_.data_source = source; }
   void menu_sounds(bool on) override {
     if (!on) return p_.window_.set_menu_sounds("", "");

@@ -212,6 +212,9 @@ PrefsResult apply_prefs(PrefsForm& form, Settings& settings, Host& host, PrefsEf
     form.warning_cycle = std::to_string(std::max<long long>(*minutes, 5));
     settings.set("WarningCycle", form.warning_cycle);
     effects.restart_warning_timer();
+  } else {
+    // Turned off: no more checks until they are turned on again.
+    effects.stop_warning_timer();
   }
 
   // 11 to 14.
@@ -223,6 +226,9 @@ PrefsResult apply_prefs(PrefsForm& form, Settings& settings, Host& host, PrefsEf
   settings.set("TempIcon", form.tray_icon == TrayIconChoice::Temperature ? "y"
                            : form.tray_icon == TrayIconChoice::Both      ? "b"
                                                                          : "");
+  // The second temperature icon goes with "Both Icons"; left, it would keep
+  // an old temperature.
+  if (form.tray_icon != TrayIconChoice::Both) effects.remove_tray_icon(PrefIcon::Temperature);
   settings.set("HindexIcon", form.heat_index_icon ? "y" : "");
   if (!form.heat_index_icon) effects.remove_tray_icon(PrefIcon::HeatIndex);
   settings.set("WindcIcon", form.wind_chill_icon ? "y" : "");

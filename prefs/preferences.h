@@ -112,6 +112,8 @@ class PrefsEffects {
   virtual void setup_wallpaper_cycle() = 0;
   // The warning timer stopped, given WarningCycle and started.
   virtual void restart_warning_timer() = 0;
+  // The warning timer stopped: the automatic warnings were turned off.
+  virtual void stop_warning_timer() = 0;
   // The data source the retrieval uses from now on ("1" or "2").
   virtual void data_source_chosen(const std::string& source) = 0;
   // On: the menu sounds taken again from the current skin; off: forgotten.

@@ -22,6 +22,7 @@ class RecordingEffects final : public PrefsEffects {
   explicit RecordingEffects(fakes::CallLog& log) : log_(log) {}
   void setup_wallpaper_cycle() override { log_.add("effect: wallpaper cycle"); }
   void restart_warning_timer() override { log_.add("effect: warning timer"); }
+  void stop_warning_timer() override { log_.add("effect: warning timer off"); }
   void data_source_chosen(const std::string& source) override { log_.add("effect: data source " + source); }
   void menu_sounds(bool on) override { log_.add(on ? "effect: menu sounds" : "effect: no menu sounds"); }
   void remove_tray_icon(PrefIcon icon) override { log_.add("effect: remove " + name(icon)); }
@@ -262,8 +263,8 @@ TEST(PrefsOk, WritesAndAppliesInItsOrder) {
                          "WallpaperCycle", "WarningCycle",     "Datasource",        "playsounds",     "TempIcon",
                          "HindexIcon",     "WindcIcon",        "AlarmTempCompare",  "AlarmTemp",      "AlarmType"}));
   EXPECT_EQ(rig.log.entries, (Lines{"effect: wallpaper cycle", "effect: warning timer", "effect: data source 1",
-                                    "effect: no menu sounds", "effect: remove heat index", "effect: remove wind chill",
-                                    "effect: proxy", "effect: wallpaper timer on"}));
+                                    "effect: no menu sounds", "effect: remove temperature", "effect: remove heat index",
+                                    "effect: remove wind chill", "effect: proxy", "effect: wallpaper timer on"}));
 }
 
 TEST(PrefsOk, TheWallpaperTimerFollowsTheStoredAddress) {
@@ -279,6 +280,7 @@ TEST(PrefsOk, TheWallpaperTimerFollowsTheStoredAddress) {
 
 TEST(PrefsOk, IconsAndSoundsOnAreKeptAndTakenFromTheSkin) {
   Rig rig;
+  rig.form.tray_icon = TrayIconChoice::Both;
   rig.form.heat_index_icon = true;
   rig.form.wind_chill_icon = true;
   rig.form.play_sounds = true;
@@ -288,6 +290,16 @@ TEST(PrefsOk, IconsAndSoundsOnAreKeptAndTakenFromTheSkin) {
   EXPECT_EQ(rig.get("playsounds"), "y");
   EXPECT_TRUE(rig.logged("effect: remove").empty());
   EXPECT_EQ(rig.logged("effect: menu"), Lines{"effect: menu sounds"});
+}
+
+TEST(PrefsOk, WarningsTurnedOffStopTheirTimer) {
+  Rig rig(Values{{"AutoWarn", "y"}, {"WarningCycle", "10"}});
+  auto_warn_chosen(rig.settings, false);
+  rig.form.auto_warn = false;
+  rig.form.warning_cycle = "2";
+  rig.ok();
+  EXPECT_EQ(rig.get("WarningCycle"), "10") << "the cycle is kept for the next time";
+  EXPECT_EQ(rig.logged("effect: warning"), Lines{"effect: warning timer off"});
 }
 
 TEST(PrefsOk, ABadWarningCycleStopsAfterTheKeysBeforeIt) {

@@ -23,6 +23,7 @@ class Effects final : public PrefsEffects {
   explicit Effects(Lines& out) : out_(out) {}
   void setup_wallpaper_cycle() override { out_.push_back("wallpaper cycle"); }
   void restart_warning_timer() override { out_.push_back("warning timer"); }
+  void stop_warning_timer() override { out_.push_back("warning timer off"); }
   void data_source_chosen(const std::string& s) override { out_.push_back("data source " + s); }
   void menu_sounds(bool on) override { out_.push_back(on ? "menu sounds" : "no menu sounds"); }
   void remove_tray_icon(PrefIcon) override { out_.push_back("remove icon"); }
