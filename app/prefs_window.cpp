@@ -541,7 +541,13 @@ void TfrmPref::btnOkayClick() {
   // The boxes show the minimums that were stored.
   spinFreq_->setValue(static_cast<int>(text::to_integer(f.frequency).value_or(spinFreq_->value())));
   txtWarnCycle_->setText(latin1(f.warning_cycle));
-  if (result == PrefsResult::KeepOpen) return;
+  if (result == PrefsResult::KeepOpen) {
+    // The box that stopped it, ready to be corrected.
+    tabs_->setCurrentWidget(txtWarnCycle_->parentWidget());
+    txtWarnCycle_->setFocus();
+    txtWarnCycle_->selectAll();
+    return;
+  }
   play("sOkay");
   accept();
 }

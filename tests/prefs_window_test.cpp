@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontInfo>
 #include <QScreen>
 #include <QTest>
 
@@ -86,6 +87,8 @@ TEST(PrefsWindow, FaceTabsAndPlace) {
   w.tabs()->setCurrentIndex(3);
   rig.open();
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Cirrodex - Preferences"));
+  // The narrow face keeps the long texts within the fixed size.
+  EXPECT_EQ(QFontInfo(w.warnings_label()->font()).family(), QStringLiteral("Liberation Sans Narrow"));
   EXPECT_EQ(w.size(), QSize(457, 282));
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   EXPECT_EQ(w.frameGeometry().bottomRight(), screen.bottomRight()) << "the bottom-right corner of the screen";
@@ -236,6 +239,7 @@ TEST(PrefsWindow, ABadWarningCycleKeepsTheDialogOpen) {
   rig.window.warning_cycle_box()->setText(QStringLiteral("often"));
   QTest::mouseClick(rig.window.ok_button(), Qt::LeftButton);
   EXPECT_TRUE(rig.window.isVisible());
+  EXPECT_EQ(rig.window.tabs()->tabText(rig.window.tabs()->currentIndex()), QStringLiteral("Auto Warnings"));
   EXPECT_EQ(rig.log.with_prefix("message: "), Lines{"message: " + std::string(kBadWarningCycleText)});
   EXPECT_EQ(rig.get("FreqCond"), "1800000");
   EXPECT_EQ(rig.get("Datasource"), "n/a");
