@@ -111,7 +111,9 @@ QComboBox* colour_box() {
 void select_colour(QComboBox* box, ColourValue value) {
   int index = box->findData(value);
   if (index < 0) {
-    index = box->count() - 1;
+    // One place for a colour of the user's own, just before "Custom...".
+    index = static_cast<int>(kBoxColours.size());
+    if (box->count() > index + 1) box->removeItem(index);
     box->insertItem(index, swatch(value), latin1(icon_box_colour_text(value)), value);
   }
   box->setCurrentIndex(index);

@@ -306,6 +306,10 @@ TEST(PrefsWindow, ColourBoxesAndTheTemperatureColour) {
   activate(w.wind_chill_colour(), QStringLiteral("Custom..."));
   EXPECT_EQ(rig.get("WindcIconcolor"), "#102030");
   EXPECT_EQ(w.wind_chill_colour()->currentText(), QStringLiteral("#102030"));
+  rig.colour_answer = 0x00FF01;
+  activate(w.wind_chill_colour(), QStringLiteral("Custom..."));
+  EXPECT_EQ(rig.get("WindcIconcolor"), "#01FF00");
+  EXPECT_EQ(w.wind_chill_colour()->count(), 18) << "the sixteen colours, the user's own and Custom...";
   rig.colour_answer.reset();
   activate(w.heat_index_colour(), QStringLiteral("Custom..."));
   EXPECT_EQ(w.heat_index_colour()->currentText(), QStringLiteral("Maroon")) << "a cancelled dialog keeps the colour";
@@ -319,7 +323,8 @@ TEST(PrefsWindow, ColourBoxesAndTheTemperatureColour) {
   EXPECT_EQ(rig.get("tempiconcolor"), "$00302010");
   EXPECT_EQ(rig.log.with_prefix("message: "), (Lines{"message: " + std::string(kTemperatureColourQuestion),
                                                      "message: " + std::string(kTemperatureColourQuestion)}));
-  EXPECT_EQ(rig.effects_done, (Lines{"redraw heat index", "redraw wind chill", "redraw temperature"}));
+  EXPECT_EQ(rig.effects_done,
+            (Lines{"redraw heat index", "redraw wind chill", "redraw wind chill", "redraw temperature"}));
 }
 
 TEST(PrefsWindow, FileFilters) {
