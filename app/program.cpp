@@ -7,6 +7,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <algorithm>
 
 #include "app/core/commands.h"
 #include "app/core/proxy_keys.h"
@@ -206,6 +207,46 @@ Program::~Program() {
   delete chart_.data();
 }
 
+// What the General Preferences' OK and colour controls change in the
+// running program.
+class Program::PreferencesEffects final : public PrefsEffects {
+ public:
+  explicit PreferencesEffects(Program& p) : p_(p) {}
+  void setup_wallpaper_cycle() override { p_.setup_wallpaper_cycle(); }
+  void restart_warning_timer() override {
+    p_.TimerWarningCycle.stop();
+    warning_preferences_confirmed(p_.settings_, *p_.ports_.host, p_.warningTimer_);
+  }
+  void stop_warning_timer() override { p_.TimerWarningCycle.stop(); }
+  void data_source_chosen(const std::string& source) override { p_.state_.data_source = source; }
+  void menu_sounds(bool on) override {
+    if (!on) return p_.window_.set_menu_sounds("", "");
+    const std::string skin = p_.settings_.get("SkinFile");
+    p_.skins_.set_menu_sounds(skin == "default" || skin == kMissing ? std::nullopt : std::optional<std::string>(skin));
+  }
+  void remove_tray_icon(PrefIcon) override { p_.temperatureIcons_->remove_turned_off(); }
+  void process_proxy_info() override {
+    p_.connection_->process_proxy_info(p_.retrieval_.proxy_ipwHTTP1, p_.retrieval_.proxy_ipwHTTP4cast);
+  }
+  void set_wallpaper_timer(bool running) override {
+    if (running)
+      p_.TimerWallpaper.start();
+    else
+      p_.TimerWallpaper.stop();
+  }
+  void redraw_icon(PrefIcon icon) override {
+    const IconKind kind = icon == PrefIcon::Temperature ? IconKind::Temperature
+                          : icon == PrefIcon::HeatIndex ? IconKind::HeatIndex
+                                                        : IconKind::WindChill;
+    // Only an icon that is on is drawn: a new colour does not add one.
+    const std::vector<IconKind> shown = icons_to_draw(p_.settings_);
+    if (std::find(shown.begin(), shown.end(), kind) != shown.end()) p_.temperatureIcons_->make_icon(kind);
+  }
+
+ private:
+  Program& p_;
+};
+
 void Program::play_sound(std::string_view name) { play_sound_effect(settings_, *ports_.sound, name); }
 
 void Program::register_commands() {
@@ -226,6 +267,9 @@ void Program::register_commands() {
   });
   a.on(cmd::PrintStatsText, [this] { print_stats_text(window_, readings_, *ports_.host); });
   a.on(cmd::PrintStatsWindow, [this] { print_window(window_, *ports_.host); });
+  a.on(cmd::GeneralPreferences, [this] {
+    if (pref_) raise_window(pref_.get());
+  });
   a.on(cmd::ConnectionPreferences, [this] {
     if (connectPref_) raise_window(connectPref_.get());
   });
@@ -430,6 +474,14 @@ bool Program::create_window(std::string_view name) {
     connectPref_ = std::make_unique<TfrmConnectPref>(settings_, host, *ports_.dialup, state_, std::move(effects));
     return true;
   }
+  if (name == "TfrmPref") {
+    prefsEffects_ = std::make_unique<PreferencesEffects>(*this);
+    PrefsWindowHooks hooks;
+    hooks.play_sound = [this](std::string_view sound) { play_sound(sound); };
+    hooks.open_help = [this] { open_help(actions_, share_, 0); };
+    pref_ = std::make_unique<TfrmPref>(settings_, host, *prefsEffects_, std::move(hooks));
+    return true;
+  }
   if (name == "Tfrm_more") {
     more_ = std::make_unique<Tfrm_more>(*ports_.clock, host, *ports_.moon_place, locale_month_names());
     return true;
@@ -555,14 +607,19 @@ void Program::first_show() {
   }
   read_running_flags(settings_, state_);
   if (state_.quiet_watch == "y") Watcher.start();
-  const WallpaperCycle cycle = wallpaper_cycle(settings_, host, {TimerWallpaper.isActive(), TimerWallpaper.interval()});
+  setup_wallpaper_cycle();
+  window_.repaint();
+  play_sound("sMax");
+}
+
+void Program::setup_wallpaper_cycle() {
+  const WallpaperCycle cycle =
+      wallpaper_cycle(settings_, *ports_.host, {TimerWallpaper.isActive(), TimerWallpaper.interval()});
   TimerWallpaper.setInterval(cycle.interval_ms);
   if (cycle.enabled)
     TimerWallpaper.start();
   else
     TimerWallpaper.stop();
-  window_.repaint();
-  play_sound("sMax");
 }
 
 void Program::set_startup_timer_enabled(bool enabled) {
@@ -684,7 +741,8 @@ void Program::exit_sequence() {
   // A page still loading ends; the browser windows go without their closing
   // sounds, once whatever runs below this call has returned.
   ports_.browser_http->abort();
-  for (QWidget* w : {static_cast<QWidget*>(calendar_.get()), static_cast<QWidget*>(support_.get())})
+  for (QWidget* w : {static_cast<QWidget*>(calendar_.get()), static_cast<QWidget*>(support_.get()),
+                     static_cast<QWidget*>(pref_.get())})
     if (w) w->hide();
   for (QWidget* w : {static_cast<QWidget*>(browser_.data()), static_cast<QWidget*>(localForecast_.data()),
                      static_cast<QWidget*>(chart_.data())})

@@ -34,6 +34,7 @@
 #include "app/main_tray.h"
 #include "app/main_window.h"
 #include "app/moon_window.h"
+#include "app/prefs_window.h"
 #include "app/simple_forecast_window.h"
 #include "app/splash_window.h"
 #include "app/support_window.h"
@@ -155,6 +156,8 @@ class Program final : public StartupPorts {
   TfrmChart* chart_window() { return chart_.data(); }
   TfrmCal* calendar_window() { return calendar_.get(); }
   TfrmSupport* support_window() { return support_.get(); }
+  TfrmPref* prefs_window() { return pref_.get(); }
+  QTimer& wallpaper_timer() { return TimerWallpaper; }
   // A report menu entry: the kind set and the report window shown.
   void open_report(const std::string& kind);
   // TimerWarningCycleTimer: one cycle of the warning check, then the timer on.
@@ -169,6 +172,7 @@ class Program final : public StartupPorts {
 
  private:
   struct Adapters;
+  class PreferencesEffects;
   // The real adapter of each port the caller left empty.
   static ProgramPorts complete(ProgramPorts given, Adapters& adapters, TForm1& window);
   bool create_window(std::string_view name);
@@ -191,6 +195,8 @@ class Program final : public StartupPorts {
   // A chart command: the kind, then the window shown (or only raised).
   void open_chart(std::string_view kind);
   void run_taskbar();
+  // The wallpaper timer from AutoWallpaper and WallpaperCycle.
+  void setup_wallpaper_cycle();
 
   std::string share_;
   TForm1 window_;
@@ -214,12 +220,16 @@ class Program final : public StartupPorts {
   RetrievalCycle retrieval_;
   // The temperature, heat-index and wind-chill icons of each reading.
   std::unique_ptr<TemperatureIcons> temperatureIcons_;
-  // The mail component's events go to the status line; the alarm mail (and
-  // later the support message) send through ports_.mail with them.
+  // The mail component's events go to the status line; the alarm mail and
+  // the support message send through ports_.mail with them. The program
+  // owns them rather than the Preferences dialog, so neither needs a window.
   MailStatusLine mail_status_;
 
   std::unique_ptr<ConnectionManager> connection_;
   std::unique_ptr<TfrmConnectPref> connectPref_;
+  // The General Preferences and what its OK changes in the program.
+  std::unique_ptr<PreferencesEffects> prefsEffects_;
+  std::unique_ptr<TfrmPref> pref_;
   // Built on first use, then only hidden.
   std::unique_ptr<TfrmLocation> location_window_;
   std::unique_ptr<Tfrm_more> more_;

@@ -6,7 +6,7 @@ check=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-mkdir -p "$work"/{platform/qt,platform/fakes,conditions,app/core,tests}
+mkdir -p "$work"/{platform/qt,platform/fakes,conditions,prefs,app/core,tests}
 printf '#include "platform/text.h"\n#include <string>\n' >"$work/conditions/ok.h"
 printf '#include "conditions/ok.h"\n#include "platform/qt/qt_host.h"\n' >"$work/app/window.cpp"
 printf '#include "platform/fakes/fake_host.h"\n#include "app/window.h"\n' >"$work/tests/t.cpp"
@@ -23,6 +23,7 @@ bad() {
 }
 bad conditions/up.h app/core/retrieval.h "conditions/up.h:1: \"app/core/retrieval.h\" (conditions/ may not use app/core/)"
 bad platform/up.cpp conditions/readings.h "platform/ may not use conditions/"
+bad prefs/up.h conditions/readings.h "prefs/ may not use conditions/"
 bad conditions/report.h reports/report_cleanup.h "conditions/ may not use reports/"
 bad app/core/qt.cpp platform/qt/qt_host.h "app/core/ may not use platform/qt/"
 bad app/fake.cpp platform/fakes/fake_host.h "app/ may not use platform/fakes/"

@@ -11,7 +11,13 @@ work=$(mktemp -d)
 server=
 smtp=
 first=
-trap 'kill $first $server $smtp 2>/dev/null || true; rm -rf "$work"' EXIT
+# The program saves its settings as it ends: the folder goes once it has.
+cleanup() {
+  kill $first $server $smtp 2>/dev/null || true
+  for _ in $(seq 100); do [ -n "$first" ] && kill -0 "$first" 2>/dev/null || break; sleep 0.1; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
 mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/cirrodex" "$work/mail" && chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM

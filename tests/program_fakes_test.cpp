@@ -878,5 +878,41 @@ TEST_F(ProgramOnFakes, RunTaskBarStartsTheCompanionPausesAndSendsTheSummary) {
   program.main_window().close();
 }
 
+TEST_F(ProgramOnFakes, GeneralPreferencesOpensAndItsOkReachesTheTimersAndTheProxy) {
+  FakePorts f;
+  f.settings.write("Settings", "AutoWallpaper", "http://pics.test/a.gif");
+  f.settings.write("Settings", "AutoWallpaperCap", "Radar picture");
+  Program program(CIRRODEX_SHARE_DIR, f.ports());
+  program.start();
+  PopupMenus& menus = program.main_window().menus();
+  QAction* item = menus.action(MenuName::Options, {"&General Preferences..."});
+  ASSERT_NE(item, nullptr);
+  menus.refresh_enabled();
+  EXPECT_TRUE(item->isEnabled());
+  item->trigger();
+
+  TfrmPref* prefs = program.prefs_window();
+  ASSERT_NE(prefs, nullptr);
+  ASSERT_TRUE(prefs->isVisible());
+  // Set while the dialog is open: OK gives them to the transfer components.
+  f.settings.write("Settings", "ProxyUse", "y");
+  f.settings.write("Settings", "Proxy", "proxy.test");
+  prefs->startup_list()->setEditText(QStringLiteral("Tuscaloosa, AL"));
+  prefs->wallpaper_cycle_box()->setText(QStringLiteral("10"));
+  prefs->warn_yes()->click();
+  prefs->warning_cycle_box()->setText(QStringLiteral("7"));
+  QTest::mouseClick(prefs->ok_button(), Qt::LeftButton);
+
+  EXPECT_FALSE(prefs->isVisible());
+  EXPECT_EQ(f.settings.read("Settings", "AutoWarn"), "y");
+  EXPECT_EQ(f.settings.read("Settings", "StartupLoc"), "Tuscaloosa, AL");
+  EXPECT_TRUE(program.warning_cycle_timer().isActive());
+  EXPECT_EQ(program.warning_cycle_timer().interval(), 7 * 60000);
+  EXPECT_TRUE(program.wallpaper_timer().isActive());
+  EXPECT_EQ(program.wallpaper_timer().interval(), 10 * 60000);
+  EXPECT_EQ(program.retrieval().proxy_ipwHTTP1.host, "proxy.test");
+  program.main_window().close();
+}
+
 }  // namespace
 }  // namespace cirrodex

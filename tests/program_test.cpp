@@ -140,12 +140,13 @@ TEST_F(ProgramTest, TheBuiltInSkinIsCopiedForEditing) {
 
 TEST_F(ProgramTest, LaterCommandsAreDisabledAndExitSaves) {
   start();
-  QAction* later = item(MenuName::Options, {"&General Preferences..."});
+  QAction* later = item(MenuName::Images, {"Treeview  (complete list)"});
   EXPECT_FALSE(later && later->isEnabled());
   // What follows a reading has its commands.
   for (QAction* now :
        {item(MenuName::Options, {"&Print", "Print Stats as &Text"}),
         item(MenuName::Options, {"&Print", "Print Stats &Window"}), item(MenuName::Help, {"&Check for Update"}),
+        item(MenuName::Options, {"&General Preferences..."}),
         item(MenuName::Reports, {"&Daily Charts", "&View Log File"}), item(MenuName::Reports, {"&Climate Data (NWS)"}),
         item(MenuName::Reports, {"&Daily Charts", "&Temperature"}),
         item(MenuName::Reports, {"&Daily Charts", "Pic&k a Day"}),
