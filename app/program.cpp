@@ -480,6 +480,13 @@ bool Program::create_window(std::string_view name) {
     hooks.play_sound = [this](std::string_view sound) { play_sound(sound); };
     hooks.open_help = [this] { open_help(actions_, share_, 0); };
     pref_ = std::make_unique<TfrmPref>(settings_, host, *prefsEffects_, std::move(hooks));
+    // Choose: the image selector in its pick mode, the caption back in the box.
+    pref_->set_wallpaper_chooser([this](std::string mode) {
+      const int image = mode == "w2" ? 2 : 1;
+      open_pick(std::move(mode), [this, image](const std::string& caption) {
+        if (pref_) pref_->set_wallpaper_caption(image, caption);
+      });
+    });
     return true;
   }
   if (name == "Tfrm_more") {

@@ -157,7 +157,6 @@ class Program final : public StartupPorts {
   TfrmCal* calendar_window() { return calendar_.get(); }
   TfrmSupport* support_window() { return support_.get(); }
   TfrmPref* prefs_window() { return pref_.get(); }
-  QTimer& wallpaper_timer() { return TimerWallpaper; }
   // A report menu entry: the kind set and the report window shown.
   void open_report(const std::string& kind);
   // TimerWarningCycleTimer: one cycle of the warning check, then the timer on.

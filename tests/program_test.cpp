@@ -138,10 +138,27 @@ TEST_F(ProgramTest, TheBuiltInSkinIsCopiedForEditing) {
   EXPECT_NE(slurp(copy).find("; mine"), std::string::npos);
 }
 
-TEST_F(ProgramTest, LaterCommandsAreDisabledAndExitSaves) {
+// Every item of every menu reaches a command of its own: none is left
+// disabled for want of a window.
+void collect_disabled(QMenu* menu, const QString& path, QStringList& out) {
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator() || !a->isVisible()) continue;
+    const QString here = path + " > " + a->text();
+    if (a->menu() != nullptr)
+      collect_disabled(a->menu(), here, out);
+    else if (!a->isEnabled())
+      out << here;
+  }
+}
+
+TEST_F(ProgramTest, EveryMenuItemHasItsCommandAndExitSaves) {
   start();
-  QAction* later = item(MenuName::Images, {"Treeview  (complete list)"});
-  EXPECT_FALSE(later && later->isEnabled());
+  program_->main_window().menus().refresh_enabled();
+  QStringList disabled;
+  for (MenuName name : {MenuName::Options, MenuName::GetStats, MenuName::Images, MenuName::Forecasts,
+                        MenuName::Reports, MenuName::Help, MenuName::PopupForm, MenuName::TrayRight})
+    collect_disabled(program_->main_window().menus().menu(name), QString::number(static_cast<int>(name)), disabled);
+  EXPECT_TRUE(disabled.isEmpty()) << disabled.join(QStringLiteral("\n")).toStdString();
   // What follows a reading has its commands.
   for (QAction* now :
        {item(MenuName::Options, {"&Print", "Print Stats as &Text"}),
