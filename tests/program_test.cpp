@@ -155,8 +155,8 @@ TEST_F(ProgramTest, EveryMenuItemHasItsCommandAndExitSaves) {
   start();
   program_->main_window().menus().refresh_enabled();
   QStringList disabled;
-  for (MenuName name : {MenuName::Options, MenuName::GetStats, MenuName::Images, MenuName::Forecasts,
-                        MenuName::Reports, MenuName::Help, MenuName::PopupForm, MenuName::TrayRight})
+  for (MenuName name : {MenuName::Options, MenuName::GetStats, MenuName::Images, MenuName::Forecasts, MenuName::Reports,
+                        MenuName::Help, MenuName::PopupForm, MenuName::TrayRight})
     collect_disabled(program_->main_window().menus().menu(name), QString::number(static_cast<int>(name)), disabled);
   EXPECT_TRUE(disabled.isEmpty()) << disabled.join(QStringLiteral("\n")).toStdString();
   // What follows a reading has its commands.
