@@ -14,13 +14,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/latin1_text.h"
 #include "app/splash_window.h"
 
 namespace cirrodex {
 
 namespace {
-
-QString latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 constexpr std::string_view kCredits =
     "Cirrodex shows the weather where you are, as the public weather services publish it.\n"

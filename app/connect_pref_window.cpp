@@ -9,11 +9,12 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "app/latin1_text.h"
+
 namespace cirrodex {
 
 namespace {
 
-QString latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 std::string to_latin1(const QString& text) { return text.toLatin1().toStdString(); }
 
 // Labels have no access keys here, so "&&" is written as the one "&" it shows.

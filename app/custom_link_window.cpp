@@ -6,20 +6,14 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "app/latin1_text.h"
+
 namespace cirrodex {
 
 namespace {
 constexpr int kWidth = 316;
 constexpr int kHeight = 201;
 
-// The window has a fixed size, so its texts need a font of known width:
-// the dialog texts' small sans serif.
-QFont dialog_font(const QFont& base) {
-  QFont f = base;
-  f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial"), base.family()});
-  f.setPixelSize(11);
-  return f;
-}
 }  // namespace
 
 TfrmCustomWU::TfrmCustomWU(HtmlForecastLink& link, QWidget* parent)

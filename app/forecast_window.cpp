@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "app/latin1_text.h"
 #include "app/printing.h"
 #include "platform/text.h"
 #include "reports/report_window_rules.h"
@@ -42,7 +43,6 @@ constexpr int kRowLeft = 8;
 constexpr int kBoxLeft = 200;
 constexpr int kRowHeight = 23;
 
-QString latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 std::string to_latin1(const QString& s) { return s.toLatin1().toStdString(); }
 
 // The text as the text area shows it: CR LF and CR CR LF are one line break.

@@ -9,21 +9,14 @@
 #include <exception>
 #include <optional>
 
+#include "app/latin1_text.h"
+
 namespace cirrodex {
 
 namespace {
 
 constexpr int kWidth = 573;
 constexpr int kHeight = 365;
-
-QFont dialog_font(const QFont& base) {
-  QFont f = base;
-  f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial"), base.family()});
-  f.setPixelSize(11);
-  return f;
-}
-
-QString latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
 // The picture behind the buttons: a radar screen's rings on a dark sky.
 class RadarBackdrop final : public QWidget {

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QShowEvent>
 
+#include "app/latin1_text.h"
 #include "skins/skin_painter.h"
 
 namespace cirrodex {
@@ -39,8 +40,6 @@ class PictureArea final : public QWidget {
 };
 
 namespace {
-
-QString latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
 constexpr int kSpeeds[] = {50, 100, 200, 400, 800};
 

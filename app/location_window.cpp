@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "app/latin1_text.h"
 #include "platform/host.h"
 
 namespace cirrodex {
@@ -17,8 +18,6 @@ namespace cirrodex {
 namespace {
 constexpr int kWidth = 444;
 constexpr int kHeight = 324;
-
-QString latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
 QLabel* note(const char* text, QWidget* parent) {
   auto* label = new QLabel(QString::fromLatin1(text), parent);

@@ -7,11 +7,11 @@
 #include <QTimer>
 
 #include "app/core/menu_bar.h"
+#include "app/latin1_text.h"
 
 namespace cirrodex {
 
 namespace {
-QString latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
 PointerButton pointer_button(Qt::MouseButton button) {
   switch (button) {

@@ -8,24 +8,15 @@
 #include <QShowEvent>
 #include <utility>
 
+#include "app/latin1_text.h"
+
 namespace cirrodex {
 
 namespace {
 
-QString latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-
 constexpr Qt::WindowFlags kSmallWindow = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                          Qt::WindowCloseButtonHint;
-
-// The windows have a fixed size, so their texts need a font of known width:
-// a narrow sans serif at the small size of dialog texts.
-QFont small_window_font(const QFont& base) {
-  QFont f = base;
-  f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial"), base.family()});
-  f.setPixelSize(11);
-  return f;
-}
 
 QLabel* label(QWidget* parent, const QString& text, int x, int y, int width) {
   auto* l = new QLabel(text, parent);
@@ -56,7 +47,7 @@ TfrmMoon::TfrmMoon(Clock& clock, Host& host, moon::MonthNames months, std::funct
       panel_(clock, std::move(months)),
       showMoreData_(std::move(show_more_data)) {
   setWindowTitle(QStringLiteral("Moontool"));
-  setFont(small_window_font(font()));
+  setFont(dialog_font(font()));
   auto* client = new QWidget(this);
   client->setFixedSize(375, 260);
   setCentralWidget(client);
@@ -175,7 +166,7 @@ QString TfrmMoon::value(const QString& caption) const {
 Tfrm_more::Tfrm_more(Clock& clock, Host& host, SettingsStore& place_file, moon::MonthNames months, QWidget* parent)
     : QWidget(parent, kSmallWindow), clock_(clock), host_(host), placeFile_(place_file), months_(std::move(months)) {
   setWindowTitle(QStringLiteral("Moon - More Data"));
-  setFont(small_window_font(font()));
+  setFont(dialog_font(font()));
   setFixedSize(369, 393);
 
   constexpr int kCaptionX = 12, kFieldX = 96, kValueX = 124, kTypeX = 290, kRow = 17;

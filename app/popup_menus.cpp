@@ -5,11 +5,9 @@
 #include <QPainter>
 #include <QStyle>
 
-namespace cirrodex {
+#include "app/latin1_text.h"
 
-namespace {
-QString latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-}  // namespace
+namespace cirrodex {
 
 TitledMenu::TitledMenu(bool strip, const QString& title, int points, QWidget* parent)
     : QMenu(parent), strip_(strip), title_(title) {

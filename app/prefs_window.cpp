@@ -12,13 +12,13 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "app/latin1_text.h"
 #include "platform/text.h"
 
 namespace cirrodex {
 
 namespace {
 
-QString latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 std::string to_latin1(const QString& text) { return text.toLatin1().toStdString(); }
 
 constexpr Qt::WindowFlags kFixedDialog = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -27,7 +27,7 @@ constexpr Qt::WindowFlags kFixedDialog = Qt::Dialog | Qt::CustomizeWindowHint | 
 
 // The dialog has a fixed size and long texts: a narrow sans serif at the
 // small size of dialog texts, the face the skins use for MS Sans Serif.
-QFont dialog_font(const QFont& base) {
+QFont narrow_dialog_font(const QFont& base) {
   QFont f = base;
   f.setFamilies({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow"), base.family()});
   f.setPixelSize(12);
@@ -142,7 +142,7 @@ TfrmPref::TfrmPref(Settings& settings, Host& host, PrefsEffects& effects, PrefsW
     : QDialog(parent, kFixedDialog), settings_(settings), host_(host), effects_(effects), hooks_(std::move(hooks)) {
   setObjectName(QStringLiteral("frmPref"));
   setWindowTitle(QStringLiteral("Cirrodex - Preferences"));
-  setFont(dialog_font(font()));
+  setFont(narrow_dialog_font(font()));
   setFixedSize(kWidth, kHeight);
 
   tabs_ = new QTabWidget(this);

@@ -6,22 +6,14 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include "app/latin1_text.h"
+
 namespace cirrodex {
 
 namespace {
 
 constexpr int kWidth = 313;
 constexpr int kHeight = 172;
-
-QFont dialog_font(const QFont& base) {
-  QFont f = base;
-  f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial"), base.family()});
-  f.setPixelSize(11);
-  return f;
-}
-
-QString latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-std::string text_of(const QString& s) { return s.toLatin1().toStdString(); }
 
 QComboBox* typing_list(QWidget* parent) {
   auto* list = new QComboBox(parent);

@@ -7,6 +7,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "app/latin1_text.h"
 #include "platform/text.h"
 
 namespace cirrodex {
@@ -14,15 +15,6 @@ namespace cirrodex {
 namespace {
 constexpr int kWidth = 315;
 constexpr int kHeight = 340;
-
-// The window has a fixed size, so its texts need a font of known width:
-// the dialog texts' small sans serif.
-QFont dialog_font(const QFont& base) {
-  QFont f = base;
-  f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial"), base.family()});
-  f.setPixelSize(11);
-  return f;
-}
 
 // Tabs with less room beside their texts, so that all four fit the
 // window's width as they did in the original.

@@ -7,12 +7,12 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "app/latin1_text.h"
 #include "platform/text.h"
 
 namespace cirrodex {
 namespace {
 
-QString latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 std::string latin1(const QString& s) {
   const QByteArray b = s.toLatin1();
   return {b.constData(), static_cast<std::size_t>(b.size())};

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "app/core/tips.h"
+#include "app/latin1_text.h"
 
 namespace cirrodex {
 
@@ -17,8 +18,6 @@ TipOfTheDay::RandomIndex default_random() {
     return std::uniform_int_distribution<std::size_t>(0, count - 1)(engine);
   };
 }
-
-QString latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
 

@@ -5,19 +5,11 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include "app/latin1_text.h"
+
 namespace cirrodex {
 
 namespace {
-
-QFont dialog_font(const QFont& base) {
-  QFont f = base;
-  f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial"), base.family()});
-  f.setPixelSize(11);
-  return f;
-}
-
-QString latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-std::string text_of(const QString& s) { return s.toLatin1().toStdString(); }
 
 constexpr Qt::WindowFlags kFrame = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
