@@ -10,6 +10,7 @@
 #include "app/application.h"
 #include "app/core/local_service.h"
 #include "app/program.h"
+#include "platform/desktop_id.h"
 #include "platform/paths.h"
 #include "platform/posix_service_launcher.h"
 #include "platform/qt/single_instance.h"
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
   cirrodex::Application app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("cirrodex"));
   // No display name: Qt would append it to every window title ("Moontool — Cirrodex").
-  QGuiApplication::setDesktopFileName(QStringLiteral("cirrodex"));
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(cirrodex::kDesktopId));
 
   // A second start only brings the running copy to the front.
   cirrodex::SingleInstance instance;

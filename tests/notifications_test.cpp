@@ -31,6 +31,7 @@ TEST(DBusNotifications, TheServerGetsTheTextsInUtf8) {
   EXPECT_EQ(got.summary, "Weather warning for AL");
   EXPECT_EQ(got.body, QString::fromUtf8("SEVERE THUNDERSTORM WARNING, HIGHS 85\u00B0"));
   EXPECT_EQ(got.hints.value(QStringLiteral("urgency")).toInt(), 2);
+  EXPECT_EQ(got.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("com.velmoraworks.Cirrodex"));
   EXPECT_EQ(got.timeout, -1);
 }
 

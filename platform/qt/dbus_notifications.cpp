@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "platform/desktop_id.h"
+
 namespace cirrodex {
 
 namespace {
@@ -19,7 +21,7 @@ bool DBusNotifications::notify(const std::string& summary, const std::string& bo
   QVariantMap hints;
   // A severe-weather warning is urgent: the server keeps it until it is seen.
   hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(2));
-  hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("cirrodex"));
+  hints.insert(QStringLiteral("desktop-entry"), QString::fromLatin1(kDesktopId));
   call << QStringLiteral("Cirrodex") << 0U << QStringLiteral("cirrodex") << from_latin1(summary) << from_latin1(body)
        << QStringList() << hints << -1;
   // No reply is awaited: without a server the bus answers with an error

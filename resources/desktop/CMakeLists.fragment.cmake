@@ -1,6 +1,7 @@
-# Help pages, desktop entry and program icon: install rules, the build-tree
-# copy of the help, and a check of the desktop entry. Included from
-# resources/CMakeLists.txt.
+# Help pages, desktop entry, AppStream metainfo and program icon: install
+# rules, the build-tree copy of the help, and checks of the entry and the
+# metainfo. Both are named by the program's desktop id (platform/desktop_id.h).
+# Included from resources/CMakeLists.txt.
 include(GNUInstallDirs)
 
 get_filename_component(cirrodex_res_dir "${CMAKE_CURRENT_LIST_DIR}" DIRECTORY)
@@ -18,7 +19,9 @@ foreach(f IN LISTS cirrodex_help_files)
 endforeach()
 
 install(FILES ${cirrodex_help_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/cirrodex/help)
-install(FILES "${CMAKE_CURRENT_LIST_DIR}/cirrodex.desktop" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+set(cirrodex_desktop_id com.velmoraworks.Cirrodex)
+install(FILES "${CMAKE_CURRENT_LIST_DIR}/${cirrodex_desktop_id}.desktop" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES "${CMAKE_CURRENT_LIST_DIR}/${cirrodex_desktop_id}.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(n 16 22 24 32 48 64 128 256)
   install(FILES "${cirrodex_icon_dir}/hicolor/${n}x${n}/apps/cirrodex.png"
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${n}x${n}/apps)
@@ -27,9 +30,17 @@ install(FILES "${cirrodex_icon_dir}/cirrodex.svg" DESTINATION ${CMAKE_INSTALL_DA
 
 find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
 if(DESKTOP_FILE_VALIDATE)
-  add_test(NAME desktop_file_valid COMMAND ${DESKTOP_FILE_VALIDATE} "${CMAKE_CURRENT_LIST_DIR}/cirrodex.desktop")
+  add_test(NAME desktop_file_valid COMMAND ${DESKTOP_FILE_VALIDATE} "${CMAKE_CURRENT_LIST_DIR}/${cirrodex_desktop_id}.desktop")
 else()
   message(STATUS "desktop-file-validate not found (Debian: desktop-file-utils); desktop_file_valid test skipped")
+endif()
+
+find_program(APPSTREAMCLI appstreamcli)
+if(APPSTREAMCLI)
+  add_test(NAME appstream_valid COMMAND ${APPSTREAMCLI} validate --no-net
+    "${CMAKE_CURRENT_LIST_DIR}/${cirrodex_desktop_id}.metainfo.xml")
+else()
+  message(STATUS "appstreamcli not found (Debian: appstream); appstream_valid test skipped")
 endif()
 
 # The notification-area icon's picture, found in share/cirrodex beside bin/
