@@ -63,6 +63,15 @@ grep -q 'Muscle_Shoals' <<<"$out" || fail "installed cirrodex-inspect printed: $
 out=$("$root/usr/bin/cirrodex-service" --once /statab/ranks/pg20.txt) || fail "installed cirrodex-service --once failed: $out"
 grep -qi 'census' <<<"$out" || fail "installed cirrodex-service --once printed: $out"
 
+# The unpacked program starts, with its help and skin beside it, and starts
+# the unpacked service.
+if command -v xvfb-run >/dev/null; then
+  xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$(dirname "$0")/package_program_run.sh" "$root" "$work/program" ||
+    fail "the unpacked program did not run"
+else
+  echo "package: xvfb-run not installed (Debian: xvfb); the unpacked program not started"
+fi
+
 # The manual pages read as pages.
 for p in cirrodex cirrodex-inspect cirrodex-service cirrodex-taskbar; do
   warnings=$(zcat "$root/usr/share/man/man1/$p.1.gz" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1) ||
