@@ -14,9 +14,20 @@ unset QT_QPA_PLATFORM
 "$root/usr/bin/cirrodex" >"$home/program.log" 2>&1 &
 program=$!
 trap 'kill $program 2>/dev/null || true; wait $program 2>/dev/null || true' EXIT
+# The program's child that runs a cirrodex-service (read from /proc: no procps needed).
+child_service() {
+  local stat pid
+  for stat in /proc/[0-9]*/stat; do
+    pid=${stat#/proc/}
+    pid=${pid%/stat}
+    [ "$(awk '{print $4}' "$stat" 2>/dev/null)" = "$program" ] || continue
+    [ "$(basename "$(readlink "/proc/$pid/exe" 2>/dev/null)")" = cirrodex-service ] && echo "$pid" && return
+  done
+  return 0
+}
 service=
 for _ in $(seq 150); do
-  service=$(pgrep -P "$program" -x cirrodex-servic || true)
+  service=$(child_service)
   window=$(xwininfo -root -tree | grep '"Cirrodex": ("cirrodex"' | grep ' 338x368+' || true)
   [ -n "$service" ] && [ -n "$window" ] && break
   sleep 0.1
