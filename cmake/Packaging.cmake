@@ -2,10 +2,6 @@
 # cirrodex_<version>_<arch>.deb from the install rules (docs/PACKAGING.md).
 include(GNUInstallDirs)
 
-# A package holds root-owned 0755 folders whatever the builder's umask.
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-                                                WORLD_READ WORLD_EXECUTE)
-
 # Debian's documentation files: the copyright and the changelog, compressed
 # the way Debian's tools do it (gzip -9n: no name or time inside, so the
 # same input gives the same bytes).
