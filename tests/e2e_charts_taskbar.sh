@@ -15,7 +15,15 @@ for tool in openbox xdotool; do
 done
 work=$(mktemp -d)
 server= wm= app= strip=
-trap 'kill $strip $app $wm $server 2>/dev/null || true; rm -rf "$work"' EXIT
+# The program writes its folder until it has ended: the folder goes after.
+cleanup() {
+  kill $strip $app $wm $server 2>/dev/null || true
+  for p in $strip $app $wm $server; do
+    for _ in $(seq 100); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run XDG_CACHE_HOME=$work/cache
 # Qt takes the locale's formats from these names alone.
 export LC_ALL=en_US.UTF-8 LANG=en_US.UTF-8 2>/dev/null

@@ -6,7 +6,15 @@
 set -euo pipefail
 program=$1
 work=$(mktemp -d)
-trap 'kill "$first" 2>/dev/null || true; rm -rf "$work"' EXIT
+# The program writes its folder until it has ended: the folder goes after.
+cleanup() {
+  kill "$first" 2>/dev/null || true
+  for p in "$first"; do
+    for _ in $(seq 100); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM

@@ -13,7 +13,15 @@ for tool in openbox xdotool; do
 done
 work=$(mktemp -d)
 server= wm= app=
-trap 'kill $app $wm $server 2>/dev/null || true; rm -rf "$work"' EXIT
+# The program writes its folder until it has ended: the folder goes after.
+cleanup() {
+  kill $app $wm $server 2>/dev/null || true
+  for p in $app $wm $server; do
+    for _ in $(seq 100); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run XDG_CACHE_HOME=$work/cache
 mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/cirrodex" && chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM

@@ -15,7 +15,15 @@ support=$3
 work=$(mktemp -d)
 upstream=
 pid=
-trap 'kill $pid $upstream 2>/dev/null || true; rm -rf "$work"' EXIT
+# The program writes its folder until it has ended: the folder goes after.
+cleanup() {
+  kill $pid $upstream 2>/dev/null || true
+  for p in $pid $upstream; do
+    for _ in $(seq 100); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
 unset QT_QPA_PLATFORM
 fail() { echo "e2e: $*" >&2; exit 1; }
 deg=$(printf '\xc2\xb0')

@@ -10,7 +10,15 @@ picture=$2
 work=$(mktemp -d)
 server=
 first=
-trap 'kill $first $server 2>/dev/null || true; rm -rf "$work"' EXIT
+# The program writes its folder until it has ended: the folder goes after.
+cleanup() {
+  kill $first $server 2>/dev/null || true
+  for p in $first $server; do
+    for _ in $(seq 100); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
 mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/cirrodex" "$work/www" && chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM XDG_CURRENT_DESKTOP DBUS_SESSION_BUS_ADDRESS
