@@ -64,6 +64,9 @@ QFont slot_font(const DisplaySlot& slot) {
   font.setBold(slot.bold);
   font.setItalic(slot.italic);
   font.setStyleStrategy(QFont::PreferAntialias);
+  // Widths as designed: an X server's full hinting rounds every advance up
+  // to whole pixels, which would push a long text into its neighbour.
+  font.setHintingPreference(QFont::PreferVerticalHinting);
   return font;
 }
 
