@@ -16,6 +16,7 @@
 #include "platform/qt/single_instance.h"
 #include "platform/qt/termination_signals.h"
 #include "platform/services.h"
+#include "platform/session_platform.h"
 #include "resources/builtin.h"
 
 namespace {
@@ -33,6 +34,10 @@ std::string service_program() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Under Wayland the skinned window runs through XWayland, where it keeps its
+  // shape and its place; decided before Qt picks its platform.
+  if (const auto platform = cirrodex::session_platform())
+    qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*platform));
   cirrodex::Application app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("cirrodex"));
   // No display name: Qt would append it to every window title ("Moontool — Cirrodex").

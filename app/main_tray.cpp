@@ -17,6 +17,7 @@ MainTrayIcon::MainTrayIcon(Tray& shell, TForm1& window, QMenu* right_menu, Setti
   owner.application_window = [this](AppWindowAction action) {
     switch (action) {
       case AppWindowAction::Show:
+        if (starting_) break;
         window_.show();
         window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
         break;
@@ -45,7 +46,13 @@ MainTrayIcon::MainTrayIcon(Tray& shell, TForm1& window, QMenu* right_menu, Setti
     if (right_menu) right_menu->popup(QPoint(at.x, at.y));
   };
   icon_->set_restore_on_left(true);
+  // The icon starts shown, but the window waits for the program's first show,
+  // which gives it its skin and its place: mapped before that, it would appear
+  // unsized at the screen's corner, and a compositor that keeps an XWayland
+  // window where it was first mapped (weston) would keep it there.
+  starting_ = true;
   icon_->set_shown(true);
+  starting_ = false;
   icon_->set_active(true);
 
   for (int i = 0; i < kConditionPictureCount; ++i) {

@@ -51,6 +51,7 @@ class MainTrayIcon {
   std::unique_ptr<TOnTray> icon_;
   std::vector<TrayPicture> conditionPictures_;
   bool minimizing_ = false;
+  bool starting_ = false;
 };
 
 }  // namespace cirrodex

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
+#include <QScreen>
 #include <QTest>
 #include <QUrl>
 #include <cstdio>
@@ -76,6 +77,35 @@ class ProgramTest : public ::testing::Test {
   UrlRecorder recorder_;
   std::unique_ptr<Program> program_;
 };
+
+// Counts the window's shows and where it stood at the first.
+class ShowWatcher : public QObject {
+ public:
+  int shows = 0;
+  QPoint first_at;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && shows++ == 0) first_at = static_cast<QWidget*>(watched)->pos();
+    return false;
+  }
+};
+
+// A window mapped before it is placed stays at its first place under some
+// compositors (weston's XWayland): the first show must already be at its place.
+TEST_F(ProgramTest, TheWindowIsFirstShownAtItsPlace) {
+  program_ = std::make_unique<Program>(CIRRODEX_SHARE_DIR);
+  TForm1& window = program_->main_window();
+  EXPECT_TRUE(window.isHidden());
+  ShowWatcher watcher;
+  window.installEventFilter(&watcher);
+  program_->start();
+  window.removeEventFilter(&watcher);
+  const QRect area = window.screen()->availableGeometry();
+  const QPoint corner(area.x() + area.width() - window.width(), area.y() + area.height() - window.height());
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_GE(watcher.shows, 1);
+  EXPECT_EQ(watcher.first_at, corner);
+  EXPECT_EQ(window.pos(), corner);
+}
 
 TEST_F(ProgramTest, TaskBarAndStayOnTopFollowTheirMarks) {
   start();

@@ -6,8 +6,12 @@
 
 #include "app/taskbar/taskbar_strip.h"
 #include "platform/local_taskbar_channel.h"
+#include "platform/session_platform.h"
 
 int main(int argc, char** argv) {
+  // The strip places itself, which a Wayland client cannot: XWayland it is.
+  if (const auto platform = cirrodex::session_platform())
+    qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*platform));
   QApplication app(argc, argv);
   const cirrodex::TaskbarTargets targets = cirrodex::taskbar_targets();
   cirrodex::TaskbarStrip strip(
