@@ -337,7 +337,9 @@ struct CurlHttpTransfer::Run {
   }
 };
 
-CurlHttpTransfer::CurlHttpTransfer(std::function<void()> pump) : pump_(std::move(pump)) { global_init(); }
+// libcurl starts its TLS library when initialised: that waits for the first
+// transfer, so a start-up that fetches nothing never loads it.
+CurlHttpTransfer::CurlHttpTransfer(std::function<void()> pump) : pump_(std::move(pump)) {}
 
 CurlHttpTransfer::~CurlHttpTransfer() = default;
 
@@ -509,6 +511,7 @@ void CurlHttpTransfer::run(Run& r) {
   if (!r.request.local_file.empty()) {
     if (std::string error = r.file.create(r.request.local_file); !error.empty()) fail_now(CURLE_WRITE_ERROR, error);
   }
+  global_init();
   r.h.multi = curl_multi_init();
   r.h.easy = curl_easy_init();
   if (!r.h.multi || !r.h.easy) fail_now(CURLE_OUT_OF_MEMORY, curl_easy_strerror(CURLE_OUT_OF_MEMORY));

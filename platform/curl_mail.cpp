@@ -166,7 +166,8 @@ struct CurlMail::Exchange {
   }
 };
 
-CurlMail::CurlMail(std::function<void()> pump) : pump_(std::move(pump)) { global_init(); }
+// libcurl (and its TLS library) is initialised by the first message, not at start-up.
+CurlMail::CurlMail(std::function<void()> pump) : pump_(std::move(pump)) {}
 
 CurlMail::~CurlMail() = default;
 
@@ -285,6 +286,7 @@ void CurlMail::connect(const std::string& server_text, MailEvents& events) {
     events.on_event(MailEvent::InvalidHost);
     throw MailError(MailEvent::InvalidHost, "Not a mail server name: " + server_text);
   }
+  global_init();
   auto session = std::make_unique<Session>();
   session->multi = curl_multi_init();
   session->easy = curl_easy_init();
