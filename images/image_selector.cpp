@@ -8,22 +8,17 @@
 
 namespace cirrodex {
 
-namespace {
-
-bool used(const std::string& value) { return !value.empty() && value != kMissing; }
-
-}  // namespace
-
 std::vector<SelectorNode> CreateTree(Settings& settings, const Services& services) {
   std::vector<SelectorNode> nodes;
   nodes.reserve(catalogue_tree().size() + 2 * static_cast<std::size_t>(kUserSlots));
   for (const CatalogueNode& fixed : catalogue_tree()) {
     if (fixed.caption == "Add/Remove Your Own Weather Cams") {
       for (int slot = 1; slot <= kUserSlots; ++slot)
-        if (std::string cam = settings.get(user_cam_key(slot)); used(cam)) nodes.push_back({fixed.depth, cam, cam});
+        if (std::string cam = settings.get(user_cam_key(slot)); user_slot_used(cam))
+          nodes.push_back({fixed.depth, cam, cam});
     } else if (fixed.caption == "Add/Remove Your Own Radar Images") {
       for (int slot = 1; slot <= kUserSlots; ++slot)
-        if (std::string radar = settings.get(user_radar_key(slot)); used(radar))
+        if (std::string radar = settings.get(user_radar_key(slot)); user_slot_used(radar))
           nodes.push_back({fixed.depth, settings.get(user_radar_name_key(slot)), radar});
     }
     nodes.push_back({fixed.depth, fixed.caption, address_text(services, fixed.address)});
@@ -96,9 +91,8 @@ void ImageSelector::show_radar_area() {
 std::optional<std::size_t> ImageSelector::search_from(std::size_t first, const std::string& text) {
   // Whole captions only, letter case ignored; the first node ("None") is
   // never a match.
-  const std::string wanted = text::upper(text);
   for (std::size_t i = first < 1 ? 1 : first; i < nodes_.size(); ++i) {
-    if (text::upper(nodes_[i].caption) == wanted) {
+    if (text::iequals(nodes_[i].caption, text)) {
       last_found_ = i;
       return i;
     }

@@ -7,11 +7,9 @@ namespace cirrodex {
 
 namespace {
 
-bool used(const std::string& value) { return !value.empty() && value != kMissing; }
-
 int lowest_free(Settings& settings, std::string (*key)(int)) {
   for (int slot = 1; slot <= kUserSlots; ++slot)
-    if (!used(settings.get(key(slot)))) return slot;
+    if (!user_slot_used(settings.get(key(slot)))) return slot;
   return 0;
 }
 
@@ -27,6 +25,8 @@ const std::string_view kOnlyTenCams =
 const std::string_view kOnlyTenRadars =
     "Sorry, only ten User Radars are allowed.  Please select one of your existing \n\r"
     "radars to delete and press the Delete button.";
+
+bool user_slot_used(const std::string& value) { return !value.empty() && value != kMissing; }
 
 std::string user_cam_key(int slot) { return "usercam" + std::to_string(slot); }
 std::string user_radar_key(int slot) { return "userrad" + std::to_string(slot); }
@@ -47,14 +47,15 @@ UserAddressCheck check_user_image_address(std::string_view address) {
 std::vector<std::string> user_cam_list(Settings& settings) {
   std::vector<std::string> list;
   for (int slot = 1; slot <= kUserSlots; ++slot)
-    if (std::string value = settings.get(user_cam_key(slot)); used(value)) list.push_back(std::move(value));
+    if (std::string value = settings.get(user_cam_key(slot)); user_slot_used(value)) list.push_back(std::move(value));
   return list;
 }
 
 std::vector<std::string> user_radar_names(Settings& settings) {
   std::vector<std::string> list;
   for (int slot = 1; slot <= kUserSlots; ++slot)
-    if (std::string value = settings.get(user_radar_name_key(slot)); used(value)) list.push_back(std::move(value));
+    if (std::string value = settings.get(user_radar_name_key(slot)); user_slot_used(value))
+      list.push_back(std::move(value));
   return list;
 }
 

@@ -19,6 +19,8 @@ namespace cirrodex {
 inline constexpr int kUserSlots = 10;
 
 // "usercam3", "userrad3", "userrad3n".
+// A slot holds an image when its value is neither empty nor missing.
+bool user_slot_used(const std::string& value);
 std::string user_cam_key(int slot);
 std::string user_radar_key(int slot);
 std::string user_radar_name_key(int slot);

@@ -23,10 +23,10 @@ const std::string kFullListMessage =
 
 std::string preset_key(int slot) { return "loc" + std::to_string(slot); }
 
-std::vector<std::string> PresetList::read_presets() {
+std::vector<std::string> read_presets(Settings& settings) {
   std::vector<std::string> presets;
   for (int slot = 0; slot < kPresetSlots; ++slot) {
-    std::string value = settings_.read_setting(kSectionLocations, preset_key(slot));
+    std::string value = settings.read_setting(kSectionLocations, preset_key(slot));
     if (value == kMissing) break;
     presets.push_back(std::move(value));
   }

@@ -12,12 +12,14 @@
 
 namespace cirrodex {
 
+// The stored presets in slot order, up to the first missing slot.
+std::vector<std::string> read_presets(Settings& settings);
+
 class PresetList {
  public:
   PresetList(Settings& settings, Host& host, PresetMenu& menu) : settings_(settings), host_(host), menu_(menu) {}
 
-  // The stored presets in slot order, up to the first missing slot.
-  std::vector<std::string> read_presets();
+  std::vector<std::string> read_presets() { return cirrodex::read_presets(settings_); }
 
   // Fills the preset entries from the stored slots (at first show).
   void load_presets();

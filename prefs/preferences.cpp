@@ -89,12 +89,7 @@ std::string_view icon_key(PrefIcon icon) {
 }  // namespace
 
 std::vector<std::string> startup_choices(Settings& settings) {
-  std::vector<std::string> choices;
-  for (int slot = 0; slot < 20; ++slot) {
-    std::string preset = settings.read_setting(kSectionLocations, preset_key(slot));
-    if (!present(preset)) break;
-    choices.push_back(std::move(preset));
-  }
+  std::vector<std::string> choices = read_presets(settings);
   choices.emplace_back(kNoneChoice);
   std::stable_sort(choices.begin(), choices.end(),
                    [](const std::string& a, const std::string& b) { return text::icompare(a, b) < 0; });

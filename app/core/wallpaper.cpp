@@ -6,6 +6,7 @@
 
 #include "images/image_file.h"
 #include "images/image_limits.h"
+#include "platform/flag_guard.h"
 #include "platform/text.h"
 
 namespace cirrodex {
@@ -25,15 +26,6 @@ std::uint32_t on_black(std::uint32_t argb) {
   const auto scaled = [a](std::uint32_t c) { return (c * a + 127) / 255; };
   return 0xFF000000u | scaled((argb >> 16) & 0xFF) << 16 | scaled((argb >> 8) & 0xFF) << 8 | scaled(argb & 0xFF);
 }
-
-// Clears a flag when the scope ends, however it ends.
-struct Reset {
-  bool& flag;
-  explicit Reset(bool& f) : flag(f) { flag = true; }
-  Reset(const Reset&) = delete;
-  Reset& operator=(const Reset&) = delete;
-  ~Reset() { flag = false; }
-};
 
 }  // namespace
 
@@ -159,7 +151,7 @@ void WallpaperLogic::automatic_wallpaper() {
     p_.host.show_status("Still getting an image... (wallpaper skipped)");
     return;
   }
-  Reset running(running_);
+  const FlagGuard running(running_);
   automatic_now();
 }
 
@@ -175,13 +167,7 @@ void WallpaperLogic::automatic_now() {
   image.request.local_file = wallpaper_local_name(*choice.address, image.request.local_file);
   image.request.address = *choice.address;
   {
-    struct Hidden {
-      ImageWindowLogic& w;
-      explicit Hidden(ImageWindowLogic& i) : w(i) { w.hidden_fetch = true; }
-      Hidden(const Hidden&) = delete;
-      Hidden& operator=(const Hidden&) = delete;
-      ~Hidden() { w.hidden_fetch = false; }
-    } hidden(image);
+    const FlagGuard hidden(image.hidden_fetch);
     image.do_image();
   }
   if (hooks_.closed && hooks_.closed()) return;
