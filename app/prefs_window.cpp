@@ -64,27 +64,11 @@ QHBoxLayout* row(std::initializer_list<QWidget*> widgets, bool stretch = true) {
   return h;
 }
 
-// The standard colours of the colour boxes, then "Custom...".
-struct BoxColour {
-  const char* name;
-  ColourValue value;
-};
-constexpr auto kBoxColours = std::to_array<BoxColour>({{"Black", 0x000000},
-                                                       {"Maroon", 0x000080},
-                                                       {"Green", 0x008000},
-                                                       {"Olive", 0x008080},
-                                                       {"Navy", 0x800000},
-                                                       {"Purple", 0x800080},
-                                                       {"Teal", 0x808000},
-                                                       {"Gray", 0x808080},
-                                                       {"Silver", 0xC0C0C0},
-                                                       {"Red", 0x0000FF},
-                                                       {"Lime", 0x00FF00},
-                                                       {"Yellow", 0x00FFFF},
-                                                       {"Blue", 0xFF0000},
-                                                       {"Fuchsia", 0xFF00FF},
-                                                       {"Aqua", 0xFFFF00},
-                                                       {"White", 0xFFFFFF}});
+// The standard colours of the colour boxes, then "Custom...". Their values
+// are the colour notation's own ("cl" and the name).
+constexpr auto kBoxColours =
+    std::to_array<const char*>({"Black", "Maroon", "Green", "Olive", "Navy", "Purple", "Teal", "Gray", "Silver", "Red",
+                                "Lime", "Yellow", "Blue", "Fuchsia", "Aqua", "White"});
 constexpr int kCustomRole = Qt::UserRole + 1;
 
 QColor qcolor(ColourValue value) {
@@ -100,7 +84,10 @@ QIcon swatch(ColourValue value) {
 
 QComboBox* colour_box() {
   auto* box = new QComboBox;
-  for (const BoxColour& c : kBoxColours) box->addItem(swatch(c.value), QString::fromLatin1(c.name), c.value);
+  for (const char* name : kBoxColours) {
+    const ColourValue value = colour_from_text(std::string("cl") + name, false).value_or(0);
+    box->addItem(swatch(value), QString::fromLatin1(name), value);
+  }
   box->addItem(QStringLiteral("Custom..."));
   box->setItemData(box->count() - 1, true, kCustomRole);
   return box;

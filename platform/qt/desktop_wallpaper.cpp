@@ -13,22 +13,17 @@
 #include <QScreen>
 #include <QUrl>
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include "platform/text.h"
 
 namespace cirrodex {
 
 namespace {
 
 QString uri_of(const QString& path) { return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded); }
-
-bool same_name(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-         });
-}
 
 // The first name of the list we know, in the list's order.
 std::optional<Desktop> named_desktop(std::string_view list) {
@@ -45,7 +40,7 @@ std::optional<Desktop> named_desktop(std::string_view list) {
                                                                      {"MATE", Desktop::Mate},
                                                                      {"XFCE", Desktop::Xfce},
                                                                      {"KDE", Desktop::Kde}})
-      if (same_name(item, name)) return desktop;
+      if (text::iequals(item, name)) return desktop;
     at = end + 1;
   }
   return std::nullopt;
@@ -186,8 +181,9 @@ QString plasma_script(const QString& uri, WallpaperStyle style) {
              "  d.writeConfig('Image', '%1');\n"
              "  d.writeConfig('FillMode', %2);\n"
              "}\n")
-      .arg(quoted)
-      .arg(plasma_fill_mode(style));
+      // One pass: a percent escape in the address ("%2C" for a comma) must
+      // not be taken for the second placeholder.
+      .arg(quoted, QString::number(plasma_fill_mode(style)));
 }
 
 QString gvariant_string(const QString& text) {
